@@ -1,0 +1,51 @@
+// The application object: error report, message boxes, the screen cursor, pending events.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTemporaryDir;
+class QTranslator;
+
+// Results of a modal showing; closing a dialog by its close box gives mrCancel.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// The two shapes of the screen cursor the program uses.
+enum TCursor { crDefault, crHourGlass };
+
+class TApplication : public QApplication {
+  Q_OBJECT
+public:
+  TApplication(int &argc, char **argv);
+  ~TApplication() override;
+
+  // Every event goes through here: an exception that leaves a handler is shown
+  // as the error report, and the program goes on.
+  bool notify(QObject *AReceiver, QEvent *AEvent) override;
+
+  // Dispatches every pending event (repaints included) and returns.
+  static void ProcessMessages();
+  // A modal message box with the text, the caption, one OK button and no icon. Returns mrOk.
+  static int MessageBox(const QString &AText, const QString &ACaption);
+  // The default error report: the error's text in a message box.
+  static void ShowException(const QString &AMessage);
+
+  // Tests answer message boxes through this instead of a window; null restores the window.
+  using TMessageBoxHook = std::function<int(const QString &AText, const QString &ACaption)>;
+  static void SetMessageBoxHook(TMessageBoxHook AHook);
+
+private:
+  std::unique_ptr<QTemporaryDir> FSettingsDir;
+  std::unique_ptr<QTranslator> FQtTranslator;
+};
+
+// The one application object, set by its constructor.
+extern TApplication *Application;
+
+// The screen cursor: one global setting, not a stack.
+namespace Screen {
+void SetCursor(TCursor ACursor);
+TCursor Cursor();
+} // namespace Screen

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need, skipping those already there.
+# Sourced by run.sh and test.sh; call zorvanka_install_deps with the package list.
+zorvanka_install_deps() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "Missing packages (${missing[*]}), and neither root nor sudo is available to install them." >&2
+      return 1
+    fi
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What the program needs to build and run.
+ZORVANKA_BUILD_DEPS=(cmake make g++ qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev
+  qt6-translations-l10n fonts-dejavu-core)
+# What the tests and benchmarks need besides: a private X server with a window manager,
+# the libjpeg-turbo command-line tools as a speed reference.
+ZORVANKA_TEST_DEPS=(xvfb xauth openbox xdotool x11-utils imagemagick libjpeg-turbo-progs)
+
+# Configures and builds into $1 (Release).
+zorvanka_build() {
+  local dir=$1
+  cmake -S "$ZORVANKA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,55 @@
+// Shared test helpers.
+#include "tests/TestSupport.h"
+
+#include <QApplication>
+#include <QTimer>
+
+TMessageLog::TMessageLog() {
+  TApplication::SetMessageBoxHook([this](const QString &AText, const QString &ACaption) {
+    Texts << AText;
+    Captions << ACaption;
+    return int(mrOk);
+  });
+}
+
+TMessageLog::~TMessageLog() { TApplication::SetMessageBoxHook(nullptr); }
+
+TModalAnswer::TModalAnswer(std::function<void(QWidget *)> AAction, int ATimeoutMs)
+    : FAction(std::move(AAction)), FIgnored(QApplication::activeModalWidget()), FTimeout(ATimeoutMs) {
+  auto *timer = new QTimer(this);
+  timer->setInterval(10);
+  connect(timer, &QTimer::timeout, this, &TModalAnswer::Poll);
+  timer->start();
+}
+
+void TModalAnswer::Poll() {
+  FElapsed += 10;
+  QWidget *modal = QApplication::activeModalWidget();
+  if (!FFired && modal && modal != FIgnored && modal->isVisible()) {
+    FFired = true;
+    FAction(modal);
+    return;
+  }
+  if (FElapsed > FTimeout) {
+    if (modal && modal != FIgnored)
+      modal->close();
+  }
+}
+
+QImage PatternImage(int AWidth, int AHeight) {
+  QImage image(AWidth, AHeight, QImage::Format_RGB32);
+  for (int y = 0; y < AHeight; ++y) {
+    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = 0; x < AWidth; ++x)
+      line[x] = qRgb(x & 0xFF, y & 0xFF, ((x >> 8) & 0x0F) | ((y >> 4) & 0xF0));
+  }
+  return image;
+}
+
+QList<QWidget *> StrayWindows(const QList<QWidget *> &AExpected) {
+  QList<QWidget *> result;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (!AExpected.contains(w) && !w->inherits("QMenu") && !w->inherits("QTipLabel"))
+      result << w;
+  return result;
+}

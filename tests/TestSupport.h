@@ -1,0 +1,56 @@
+// Shared test helpers: the test main with the program's application object, message
+// capture, answering modal windows, and building pictures in memory.
+#pragma once
+
+#include "platform/Application.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+// Runs a QtTest object under TApplication, so handlers' exceptions reach the error report.
+#define ZORVANKA_TEST_MAIN(TestObject)                                                           \
+  int main(int argc, char **argv) {                                                              \
+    TApplication app(argc, argv);                                                                \
+    TestObject tc;                                                                               \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                   \
+    return QTest::qExec(&tc, argc, argv);                                                        \
+  }
+
+// Records every message box (also the error report) instead of showing it.
+class TMessageLog {
+public:
+  TMessageLog();
+  ~TMessageLog();
+  QStringList Texts;
+  QStringList Captions;
+  int Count() const { return Texts.size(); }
+};
+
+// Calls AAction once with the first modal window that is up and visible (other than the
+// ones already up when this was armed). Anything still modal after ATimeoutMs is closed, so
+// a broken test cannot hang; Fired() tells whether the action ran.
+class TModalAnswer : public QObject {
+  Q_OBJECT
+public:
+  explicit TModalAnswer(std::function<void(QWidget *)> AAction, int ATimeoutMs = 10000);
+  bool Fired() const { return FFired; }
+
+private:
+  void Poll();
+  std::function<void(QWidget *)> FAction;
+  QPointer<QWidget> FIgnored;
+  bool FFired = false;
+  int FElapsed = 0;
+  int FTimeout;
+};
+
+// A picture with a distinct colour in every pixel (up to 4096 x 4096), so that any
+// misplaced pixel shows.
+QImage PatternImage(int AWidth, int AHeight);
+
+// Top-level widgets that are still alive, apart from the ones given.
+QList<QWidget *> StrayWindows(const QList<QWidget *> &AExpected = {});
