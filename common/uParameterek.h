@@ -1,0 +1,31 @@
+// Shared types: the division of a picture, number grids, tile grids and rectangles.
+#pragma once
+
+#include <QPointer>
+#include <vector>
+
+class TImage;
+
+// Columns then rows: how many tiles across and down.
+struct TDivision {
+  int Columns = 0;
+  int Rows = 0;
+  bool operator==(const TDivision &AOther) const { return Columns == AOther.Columns && Rows == AOther.Rows; }
+  bool operator!=(const TDivision &AOther) const { return !(*this == AOther); }
+};
+
+// Tile numbers by cell, [row][column].
+using TSzamtomb = std::vector<std::vector<int>>;
+
+// Tile controls by cell, [row][column]. A control that has been released reads as null.
+using TKeptomb = std::vector<std::vector<QPointer<TImage>>>;
+
+// A rectangle in a parent's client coordinates; its width is Right - Left.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+};

@@ -1,0 +1,169 @@
+// The main window.
+#include "forms/FrmFo.h"
+
+#include "game/uVezerlo.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+TFormFo *FormFo = nullptr;
+
+namespace {
+TMenuItem *AddItem(QMenu *AMenu, const char *AName, const QString &ACaption) {
+  TMenuItem *item = AMenu->addAction(ACaption);
+  item->setObjectName(QLatin1String(AName));
+  item->setShortcutContext(Qt::WindowShortcut);
+  return item;
+}
+} // namespace
+
+TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
+  FormFo = this;
+  setObjectName(QStringLiteral("FormFo"));
+  setWindowTitle(QStringLiteral("Zorvanka"));
+  // Restored bounds; the window starts maximised.
+  setGeometry(236, 137, 544, 375);
+  setWindowState(Qt::WindowMaximized);
+
+  FClient = new QWidget(this);
+  FClient->setObjectName(QStringLiteral("Client"));
+  FClient->setFont(DesignFont());
+  setCentralWidget(FClient);
+
+  MainMenu1 = menuBar();
+  Jtk1 = MainMenu1->addMenu(QStringLiteral("Játék"));
+  Jtk1->setObjectName(QStringLiteral("Jtk1"));
+  Uj = AddItem(Jtk1, "Uj", QStringLiteral("Új..."));
+  Keveres = AddItem(Jtk1, "Keveres", QStringLiteral("Keverés"));
+  Keveres->setShortcut(QKeySequence(Qt::Key_F5));
+  Keveres->setEnabled(false);
+  Kilepes = AddItem(Jtk1, "Kilepes", QStringLiteral("Kilépés"));
+  Kep = MainMenu1->addMenu(QStringLiteral("Kép"));
+  Kep->setObjectName(QStringLiteral("Kep"));
+  Eredeti = AddItem(Kep, "Eredeti", QStringLiteral("Eredeti..."));
+  Eredeti->setEnabled(false);
+  Jelenlegi = AddItem(Kep, "Jelenlegi", QStringLiteral("Jelenlegi..."));
+  Jelenlegi->setEnabled(false);
+  Nvjegy1 = MainMenu1->addMenu(QStringLiteral("Névjegy"));
+  Nvjegy1->setObjectName(QStringLiteral("Nvjegy1"));
+  Nevjegy = AddItem(Nvjegy1, "Nevjegy", QStringLiteral("Névjegy..."));
+
+  connect(Uj, &QAction::triggered, this, &TFormFo::UjClick);
+  connect(Keveres, &QAction::triggered, this, &TFormFo::KeveresClick);
+  connect(Kilepes, &QAction::triggered, this, &TFormFo::KilepesClick);
+  connect(Eredeti, &QAction::triggered, this, &TFormFo::EredetiClick);
+  connect(Jelenlegi, &QAction::triggered, this, &TFormFo::JelenlegiClick);
+  connect(Nevjegy, &QAction::triggered, this, &TFormFo::NevjegyClick);
+
+  FormCreate();
+}
+
+TFormFo::~TFormFo() {
+  delete FVezerlo;
+  FVezerlo = nullptr;
+  if (FormFo == this)
+    FormFo = nullptr;
+}
+
+void TFormFo::FormCreate() {
+  FVezerlo = new TVezerlo(this);
+  Eredeti->setShortcut(QKeySequence(Qt::Key_E));
+  Jelenlegi->setShortcut(QKeySequence(Qt::Key_J));
+}
+
+void TFormFo::EnableGameMenus() {
+  Eredeti->setEnabled(true);
+  Jelenlegi->setEnabled(true);
+  Keveres->setEnabled(true);
+}
+
+int TFormFo::ClientWidth() const { return FClient->width(); }
+int TFormFo::ClientHeight() const { return FClient->height(); }
+QPoint TFormFo::ClientOrigin() const { return FClient->mapToGlobal(QPoint(0, 0)); }
+int TFormFo::Width() const { return OuterSize(this).width(); }
+
+void TFormFo::UjClick() {
+  Screen::SetCursor(crHourGlass);
+  FVezerlo->NewGame();
+}
+
+void TFormFo::KeveresClick() {
+  Screen::SetCursor(crHourGlass);
+  FVezerlo->Reshuffle();
+  TApplication::ProcessMessages();
+  Screen::SetCursor(crDefault);
+}
+
+void TFormFo::KilepesClick() { close(); }
+
+void TFormFo::EredetiClick() {
+  Screen::SetCursor(crHourGlass);
+  FVezerlo->ShowSolved();
+}
+
+void TFormFo::JelenlegiClick() {
+  Screen::SetCursor(crHourGlass);
+  FVezerlo->ShowCurrent();
+}
+
+void TFormFo::NevjegyClick() { FVezerlo->ShowAbout(); }
+
+void TFormFo::FormClose() {
+  delete FVezerlo;
+  FVezerlo = nullptr;
+}
+
+void TFormFo::ImageClick(TImage *ASender) {
+  if (FVezerlo)
+    FVezerlo->TileClicked(ASender->Tag());
+}
+
+void TFormFo::FormKeyDown(QKeyEvent *AEvent) {
+  if (FVezerlo)
+    FVezerlo->KeyPressed(VirtualKeyOf(AEvent));
+}
+
+bool TFormFo::IsMenuShortcut(const QKeyEvent *AEvent) const {
+  const QKeySequence pressed(AEvent->keyCombination());
+  for (const QAction *menu : MainMenu1->actions())
+    if (menu->menu())
+      for (const QAction *item : menu->menu()->actions())
+        if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
+          return true;
+  return false;
+}
+
+void TFormFo::keyPressEvent(QKeyEvent *AEvent) {
+  // An enabled item's shortcut never arrives here; a disabled item's key is taken too.
+  if (IsMenuShortcut(AEvent)) {
+    AEvent->accept();
+    return;
+  }
+  FormKeyDown(AEvent);
+}
+
+void TFormFo::closeEvent(QCloseEvent *AEvent) {
+  FormClose();
+  QMainWindow::closeEvent(AEvent);
+}
+
+void TFormFo::resizeEvent(QResizeEvent *AEvent) {
+  QMainWindow::resizeEvent(AEvent);
+  MeasureWhenMaximised();
+}
+
+void TFormFo::changeEvent(QEvent *AEvent) {
+  QMainWindow::changeEvent(AEvent);
+  if (AEvent->type() != QEvent::WindowStateChange)
+    return;
+  if (FVezerlo && FMaximisedSeen && !isMaximized())
+    FVezerlo->FixDialogGeometry(); // restored by the player: keep what was measured
+  MeasureWhenMaximised();
+}
+
+void TFormFo::MeasureWhenMaximised() {
+  if (FVezerlo && isVisible() && isMaximized()) {
+    FMaximisedSeen = true;
+    FVezerlo->MeasureDialogGeometry();
+  }
+}

@@ -1,0 +1,70 @@
+// The main window: the menu, the board of tiles, keys and clicks, all handed to the
+// one game controller.
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QMainWindow>
+
+class TVezerlo;
+
+class TFormFo : public QMainWindow {
+  Q_OBJECT
+public:
+  // Sets the program-wide reference FormFo first, then builds the window; its creation
+  // handler creates the game controller.
+  explicit TFormFo(QWidget *AParent = nullptr);
+  ~TFormFo() override;
+
+  QMenuBar *MainMenu1;
+  QMenu *Jtk1;
+  TMenuItem *Uj;
+  TMenuItem *Kilepes;
+  QMenu *Kep;
+  TMenuItem *Eredeti;
+  TMenuItem *Jelenlegi;
+  QMenu *Nvjegy1;
+  TMenuItem *Nevjegy;
+  TMenuItem *Keveres;
+
+  // Enables "Eredeti...", "Jelenlegi..." and "Keverés"; nothing disables them again.
+  void EnableGameMenus();
+
+  // The client area lies below the menu bar; the tile controls live on it.
+  QWidget *Client() const { return FClient; }
+  int ClientWidth() const;
+  int ClientHeight() const;
+  QPoint ClientOrigin() const;
+  // The outer width, frame included.
+  int Width() const;
+
+  TVezerlo *Vezerlo() const { return FVezerlo; }
+
+  void FormCreate();
+  void UjClick();
+  void KeveresClick();
+  void KilepesClick();
+  void EredetiClick();
+  void JelenlegiClick();
+  void NevjegyClick();
+  void FormClose();
+  void ImageClick(TImage *ASender);
+  void FormKeyDown(QKeyEvent *AEvent);
+
+protected:
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  void closeEvent(QCloseEvent *AEvent) override;
+  void resizeEvent(QResizeEvent *AEvent) override;
+  void changeEvent(QEvent *AEvent) override;
+
+private:
+  bool IsMenuShortcut(const QKeyEvent *AEvent) const;
+  void MeasureWhenMaximised();
+
+  QWidget *FClient;
+  TVezerlo *FVezerlo = nullptr;
+  bool FMaximisedSeen = false;
+};
+
+// The program-wide reference to the main window.
+extern TFormFo *FormFo;

@@ -1,0 +1,20 @@
+// The "Jelenlegi" viewer.
+#include "forms/FrmJelenlegi.h"
+
+#include "game/uVezerlo.h"
+
+TFormJelenlegi::TFormJelenlegi(QObject *AOwner) : TFormEredeti(AOwner) {
+  setObjectName(QStringLiteral("FormJelenlegi"));
+  SetCaption(QStringLiteral("Jelenlegi"));
+  SetWidth(660);
+  SetPosition(poDefault);
+  btOk->move(180, 388);
+
+  btMentes = new TButton(QStringLiteral("Mentés..."), this);
+  btMentes->setObjectName(QStringLiteral("btMentes"));
+  btMentes->setGeometry(397, 388, 75, 25);
+  connect(btMentes, &QPushButton::clicked, this, &TFormJelenlegi::btMentesClick);
+  setTabOrder(btOk, btMentes);
+}
+
+void TFormJelenlegi::btMentesClick() { Vezerlo()->SaveCurrent(Image1); }

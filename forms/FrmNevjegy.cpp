@@ -1,0 +1,19 @@
+// The About box.
+#include "forms/FrmNevjegy.h"
+
+TFormNevjegy::TFormNevjegy(QObject *AOwner) : TFormOk(AOwner) {
+  setObjectName(QStringLiteral("FormNevjegy"));
+  SetCaption(QStringLiteral("Névjegy"));
+  SetWidth(192);
+  SetHeight(156);
+  btOk->move(54, 94);
+
+  Label1 = new QLabel(QStringLiteral("Zorvanka 1.0"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->move(20, 20);
+  Label1->adjustSize();
+  Label2 = new QLabel(QStringLiteral("Készítette: Velmori"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->move(20, 50);
+  Label2->adjustSize();
+}

@@ -1,0 +1,13 @@
+// The About box.
+#pragma once
+
+#include "forms/FrmOk.h"
+
+class TFormNevjegy : public TFormOk {
+  Q_OBJECT
+public:
+  explicit TFormNevjegy(QObject *AOwner);
+
+  QLabel *Label1;
+  QLabel *Label2;
+};

@@ -1,0 +1,37 @@
+// The base of every dialog.
+#include "forms/FrmOk.h"
+
+#include "game/uVezerlo.h"
+
+namespace {
+// The window a dialog belongs to: the nearest window among its owner's ancestors.
+QWidget *ParentWindowOf(QObject *AOwner) {
+  for (QObject *object = AOwner; object; object = object->parent())
+    if (auto *widget = qobject_cast<QWidget *>(object))
+      return widget->window();
+  return nullptr;
+}
+} // namespace
+
+TFormOk::TFormOk(QObject *AOwner) : TFormBase(ParentWindowOf(AOwner)), FOwner(AOwner) {
+  setObjectName(QStringLiteral("FormOk"));
+  SetCaption(QStringLiteral("FormOk"));
+  SetPosition(poMainFormCenter);
+  SetWidth(544);
+  SetHeight(375);
+  move(192, 107);
+
+  btOk = new TButton(QStringLiteral("Ok"), this);
+  btOk->setObjectName(QStringLiteral("btOk"));
+  btOk->setGeometry(272, 120, 75, 25);
+  btOk->setDefault(true);
+  btOk->SetModalResult(mrOk);
+  btOk->setFocus();
+}
+
+TVezerlo *TFormOk::Vezerlo() const {
+  auto *controller = qobject_cast<TVezerlo *>(FOwner);
+  if (!controller)
+    throw EPlatformError(QStringLiteral("Érvénytelen típuskonverzió: az ablak tulajdonosa nem a játékvezérlő."));
+  return controller;
+}

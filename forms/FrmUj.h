@@ -1,0 +1,49 @@
+// The New-game dialog: open a picture, choose columns and rows, see the preview.
+#pragma once
+
+#include "common/uParameterek.h"
+#include "forms/FrmEredeti.h"
+
+class TFormUj : public TFormEredeti {
+  Q_OBJECT
+public:
+  explicit TFormUj(QObject *AOwner);
+
+  QGroupBox *gbKep;
+  TButton *btMegnyitas;
+  QGroupBox *gbFelbontas;
+  QLabel *Label1;
+  TSpinEdit *seVizszintes;
+  QLabel *Label2;
+  TSpinEdit *seFuggoleges;
+  QLabel *Label3;
+  QLabel *lbFelbontas;
+  TButton *btMegse;
+
+  // The running game's division and limits; called before the showing while a game runs.
+  void SetDivision(const TDivision &ADivision, const TDivision &ALimits);
+
+  void FormCreate();
+  void FormShow() override;
+  void btMegnyitasClick();
+  void seFelbontasChange(QObject *ASender);
+
+private:
+  friend class TFormUjProbe; // tests look inside
+
+  // Applies FMaxDivision to the spin edits, btOk and lbFelbontas.
+  void ApplyLimits();
+  // Takes the spin edits' values as FDivision and redraws the preview, if both are valid.
+  void UpdatePreview();
+
+  TRect FPreviewRect;
+  TDivision FDivision;
+  TDivision FMaxDivision;
+  bool FReady = false;
+};
+
+// Enables the spin edit only for a limit above 2, sets its maximum, lowers its value to
+// the maximum if it is above.
+void SetSpinLimit(TSpinEdit *ASpinEdit, int ALimit);
+// The spin edit's value lies within its limits.
+bool SpinValueValid(const TSpinEdit *ASpinEdit);

@@ -1,0 +1,464 @@
+// The game controller: the board logic, the picture geometry, the picture files, and the
+// game dialogs' flow.
+#include "game/uVezerlo.h"
+
+#include "common/uKonstansok.h"
+#include "forms/FrmEredeti.h"
+#include "forms/FrmFo.h"
+#include "forms/FrmJelenlegi.h"
+#include "forms/FrmNevjegy.h"
+#include "forms/FrmUj.h"
+#include "platform/Platform.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+// Rounded to the nearest integer, ties to even (the default rounding mode).
+long long Rounded(long double AValue) { return std::llrint(AValue); }
+// The fraction dropped, toward zero.
+int Truncated(long double AValue) { return static_cast<int>(std::trunc(AValue)); }
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Creation, dialog placing, release
+
+TVezerlo::TVezerlo(TFormFo *AOwner) : QObject(AOwner) {
+  MeasureDialogGeometry();
+  FPicture = std::make_unique<TPicture>();
+  FDivision.Columns = -1; // no game has been started
+  Randomize();
+}
+
+TVezerlo::~TVezerlo() {
+  for (auto &row : FTiles)
+    for (auto &tile : row)
+      delete tile.data();
+}
+
+TFormFo *TVezerlo::MainForm() const { return FormFo; }
+
+void TVezerlo::MeasureDialogGeometry() {
+  TFormFo *form = MainForm();
+  if (FDialogGeometryFixed || !form)
+    return;
+  const int clientHeight = form->ClientHeight();
+  FDialogHeight = clientHeight - DialogMargin;
+  FDialogWidth = static_cast<int>(Rounded(FDialogHeight * DialogAspect));
+  FDialogTop = form->ClientOrigin().y() + (clientHeight - FDialogHeight) / 2;
+  FDialogLeft = (form->Width() - FDialogWidth) / 2;
+}
+
+void TVezerlo::PlaceDialog(TFormOk *ADialog) {
+  FDialogGeometryFixed = true;
+  // A window that the window system places keeps its own place and size.
+  if (ADialog->Position() != poDefault) {
+    ADialog->SetHeight(FDialogHeight);
+    ADialog->SetWidth(FDialogWidth);
+    ADialog->SetTop(FDialogTop);
+    ADialog->SetLeft(FDialogLeft);
+  }
+  ADialog->btOk->SetTop(ADialog->ClientHeight() - ADialog->btOk->Height() - 10);
+}
+
+void TVezerlo::FreeGame() {
+  FPicture.reset();
+  for (auto &row : FTiles)
+    for (auto &tile : row)
+      delete tile.data();
+  FTiles.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// The board
+
+void TVezerlo::FillAndShuffle(TSzamtomb &ANumbers) {
+  const int columns = FDivision.Columns;
+  const int rows = FDivision.Rows;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j)
+      ANumbers[i][j] = columns * i + j + 1;
+  FGapRow = rows - 1;
+  FGapCol = columns - 1;
+  // A random walk of the gap: every arrangement it reaches can be solved. A step that
+  // would leave the board changes nothing but still counts.
+  const long long cells = static_cast<long long>(columns) * rows;
+  const long long steps = cells * cells;
+  for (long long step = 0; step < steps; ++step) {
+    int row = FGapRow;
+    int column = FGapCol;
+    switch (Random(4)) {
+    case 0: --row; break;
+    case 1: ++row; break;
+    case 2: --column; break;
+    case 3: ++column; break;
+    }
+    if (InBounds(row, column)) {
+      std::swap(ANumbers[row][column], ANumbers[FGapRow][FGapCol]);
+      FGapRow = row;
+      FGapCol = column;
+    }
+  }
+}
+
+bool TVezerlo::InBounds(int ARow, int AColumn) const {
+  return ARow >= 0 && ARow < FDivision.Rows && AColumn >= 0 && AColumn < FDivision.Columns;
+}
+
+void TVezerlo::Reshuffle() {
+  if (FTiles.empty())
+    return;
+  const int columns = FDivision.Columns;
+  const int rows = FDivision.Rows;
+  TSzamtomb numbers(rows, std::vector<int>(columns));
+  TKeptomb arranged(rows, std::vector<QPointer<TImage>>(columns));
+  FillAndShuffle(numbers);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) {
+      TImage *tile = FTiles[i][j];
+      bool found = false;
+      for (int k = 0; k < rows && !found; ++k)
+        for (int l = 0; l < columns && !found; ++l)
+          if (numbers[k][l] == tile->Tag()) {
+            arranged[k][l] = tile;
+            found = true;
+          }
+    }
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) {
+      TImage *tile = arranged[i][j];
+      FTiles[i][j] = tile;
+      tile->move(FBoardLeft + j * tile->Width(), FBoardTop + i * tile->Height());
+      tile->setVisible(tile->Tag() != columns * rows);
+    }
+  FSolved = false;
+}
+
+void TVezerlo::TileClicked(int ANumber) {
+  if (FSolved)
+    return;
+  for (int i = 0; i < int(FTiles.size()); ++i)
+    for (int j = 0; j < int(FTiles[i].size()); ++j)
+      if (FTiles[i][j] && FTiles[i][j]->Tag() == ANumber) {
+        const bool nextToGap = (std::abs(i - FGapRow) == 1 && j == FGapCol) ||
+                               (i == FGapRow && std::abs(j - FGapCol) == 1);
+        if (nextToGap)
+          MoveTile(i, j);
+        return;
+      }
+}
+
+void TVezerlo::KeyPressed(unsigned short AKey) {
+  if (FSolved)
+    return;
+  // The arrow names the direction the tile travels, not the gap.
+  int row = FGapRow;
+  int column = FGapCol;
+  switch (AKey) {
+  case VK_LEFT: ++column; break;
+  case VK_UP: ++row; break;
+  case VK_RIGHT: --column; break;
+  case VK_DOWN: --row; break;
+  default: break; // the gap itself: nothing moves, the completion check runs
+  }
+  if (InBounds(row, column))
+    MoveTile(row, column);
+}
+
+void TVezerlo::MoveTile(int ARow, int AColumn) {
+  TImage *tile = FTiles[ARow][AColumn];
+  TImage *gap = FTiles[FGapRow][FGapCol];
+  const QPoint place = tile->pos();
+  tile->move(gap->pos());
+  gap->move(place);
+  std::swap(FTiles[ARow][AColumn], FTiles[FGapRow][FGapCol]);
+  FGapRow = ARow;
+  FGapCol = AColumn;
+  CheckSolved();
+}
+
+void TVezerlo::CheckSolved() {
+  const int columns = FDivision.Columns;
+  FSolved = true;
+  for (int i = 0; i < int(FTiles.size()) && FSolved; ++i)
+    for (int j = 0; j < int(FTiles[i].size()) && FSolved; ++j)
+      FSolved = FTiles[i][j]->Tag() == columns * i + j + 1;
+  if (FSolved) {
+    FTiles[FGapRow][FGapCol]->setVisible(true);
+    TApplication::MessageBox(SolvedText, SolvedCaption);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Picture geometry and drawing
+
+double TVezerlo::FitScale(int AWidth, int AHeight) const {
+  const int clientWidth = MainForm()->ClientWidth() - FitMargin;
+  const int clientHeight = MainForm()->ClientHeight() - FitMargin;
+  if (AWidth <= clientWidth && AHeight <= clientHeight)
+    return 1.0; // a picture that fits is never enlarged
+  const double widthFit = static_cast<double>(static_cast<long double>(clientWidth) / AWidth);
+  if (AHeight <= AWidth && AHeight * static_cast<long double>(widthFit) <= clientHeight)
+    return widthFit;
+  return static_cast<double>(static_cast<long double>(clientHeight) / AHeight);
+}
+
+void TVezerlo::CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
+  const int width = ASource.Width();
+  const int height = ASource.Height();
+  const int sliceWidth = width / ADivision.Columns;
+  const int sliceHeight = height / ADivision.Rows;
+  // Of the spare pixels, the parity decides whether one is dropped at the left (top).
+  const int cropX = (width % ADivision.Columns) % 2;
+  const int cropY = (height % ADivision.Rows) % 2;
+  AImage->SetBitmap(CopyBitmap(
+      ASource.Bitmap(), QRect(cropX, cropY, ADivision.Columns * sliceWidth, ADivision.Rows * sliceHeight)));
+  AImage->SetStretch(true);
+}
+
+void TVezerlo::FitIntoRect(TImage *AImage, TRect ARect) {
+  const int rectWidth = ARect.Width();
+  const int rectHeight = ARect.Height();
+  const int bitmapWidth = AImage->Bitmap().width();
+  const int bitmapHeight = AImage->Bitmap().height();
+  int width;
+  int height;
+  if (bitmapWidth <= rectWidth && bitmapHeight <= rectHeight) {
+    width = bitmapWidth; // never enlarged
+    height = bitmapHeight;
+  } else {
+    const double ratio = static_cast<double>(static_cast<long double>(bitmapWidth) / bitmapHeight);
+    const long long widthFitHeight = Rounded(rectWidth / static_cast<long double>(ratio));
+    if (ratio >= 1 && widthFitHeight <= rectHeight) {
+      width = rectWidth;
+      height = static_cast<int>(widthFitHeight);
+    } else {
+      width = static_cast<int>(Rounded(rectHeight * static_cast<long double>(ratio)));
+      height = rectHeight;
+    }
+  }
+  AImage->resize(width, height);
+  AImage->move(ARect.Left + (rectWidth - width) / 2, ARect.Top + (rectHeight - height) / 2);
+}
+
+void TVezerlo::DrawGridLines(TImage *AImage, TDivision ADivision) {
+  if (AImage->Bitmap().isNull())
+    return;
+  const int bitmapWidth = AImage->Bitmap().width();
+  const int bitmapHeight = AImage->Bitmap().height();
+  // At least one screen pixel once the control shrinks the bitmap.
+  const int penWidth =
+      AImage->Width() > 0 ? Truncated(static_cast<long double>(bitmapWidth) / AImage->Width()) + 1 : 1;
+  AImage->ModifyBitmap([&](QImage &ABitmap) {
+    TCanvas canvas(ABitmap, penWidth);
+    const auto DrawLine = [&canvas](int AX1, int AY1, int AX2, int AY2) {
+      canvas.MoveTo(AX1, AY1);
+      canvas.LineTo(AX2, AY2);
+    };
+    for (int i = 1; i < ADivision.Columns; ++i) {
+      const int x = static_cast<int>(Rounded(static_cast<long double>(bitmapWidth) / ADivision.Columns * i));
+      DrawLine(x, 0, x, bitmapHeight);
+    }
+    for (int i = 1; i < ADivision.Rows; ++i) {
+      const int y = static_cast<int>(Rounded(static_cast<long double>(bitmapHeight) / ADivision.Rows * i));
+      DrawLine(0, y, bitmapWidth, y);
+    }
+  });
+}
+
+void TVezerlo::DrawPreview(TImage *AImage, TDivision ADivision, TRect ARect) {
+  if (!FNewPicture || FNewPicture->Empty())
+    return;
+  CropToDivision(AImage, *FNewPicture, ADivision);
+  FitIntoRect(AImage, ARect);
+  DrawGridLines(AImage, ADivision);
+}
+
+// ---------------------------------------------------------------------------------------
+// Board construction
+
+void TVezerlo::BuildBoard() {
+  TFormFo *form = MainForm();
+  const QImage &picture = FPicture->Bitmap();
+  const int width = picture.width();
+  const int height = picture.height();
+  const int columns = FDivision.Columns;
+  const int rows = FDivision.Rows;
+  const double scale = FitScale(width, height);
+  const long double scaledWidth = width * static_cast<long double>(scale);
+  const long double scaledHeight = height * static_cast<long double>(scale);
+
+  FBoardLeft = static_cast<int>(Rounded((form->ClientWidth() - scaledWidth) / 2));
+  FBoardTop = static_cast<int>(Rounded((form->ClientHeight() - scaledHeight) / 2));
+  const int tileWidth = static_cast<int>(Rounded(scaledWidth) / columns);
+  const int tileHeight = static_cast<int>(Rounded(scaledHeight) / rows);
+  const int sliceWidth = width / columns;
+  const int sliceHeight = height / rows;
+  const int cropX = (width % columns) % 2;
+  const int cropY = (height % rows) % 2;
+
+  TSzamtomb numbers(rows, std::vector<int>(columns));
+  FillAndShuffle(numbers);
+
+  // The board is made aside and taken over whole: if a tile cannot be made, no half
+  // board is left behind.
+  TKeptomb tiles(rows, std::vector<QPointer<TImage>>(columns));
+  try {
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j) {
+        const int number = numbers[i][j];
+        TImage *tile = new TImage(form->Client());
+        tiles[i][j] = tile;
+        tile->SetTag(number);
+        tile->SetStretch(true);
+        tile->resize(tileWidth, tileHeight);
+        tile->move(j * tileWidth + FBoardLeft, i * tileHeight + FBoardTop);
+        // Each tile keeps its own piece at the picture's resolution; the control scales it.
+        const int x0 = cropX + sliceWidth * ((number - 1) % columns);
+        const int y0 = cropY + sliceHeight * ((number - 1) / columns);
+        tile->SetBitmap(CopyBitmap(picture, QRect(x0, y0, sliceWidth, sliceHeight)));
+        tile->OnClick = [form](TImage *ASender) { form->ImageClick(ASender); };
+        tile->setVisible(number != columns * rows);
+      }
+  } catch (...) {
+    for (auto &row : tiles)
+      for (auto &tile : row)
+        delete tile.data();
+    throw;
+  }
+  FTiles = std::move(tiles);
+  FSolved = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Picture files
+
+void TVezerlo::OpenPicture(TDivision &ALimits) {
+  ALimits = {-1, -1};
+  TOpenPictureDialog dialog(MainForm());
+  dialog.Filter = OpenFilter;
+  Screen::SetCursor(crDefault);
+  const bool chosen = dialog.Execute();
+  Screen::SetCursor(crHourGlass);
+  if (!chosen)
+    return;
+  if (!FileExists(dialog.FileName)) {
+    TApplication::MessageBox(MissingPictureText, ErrorCaption);
+    return;
+  }
+  auto picture = std::make_unique<TPicture>();
+  picture->LoadFromFile(dialog.FileName);
+  const double scale = FitScale(picture->Width(), picture->Height());
+  const int columnLimit = Truncated(picture->Width() * static_cast<long double>(scale) / MinTileSize);
+  const int rowLimit = Truncated(picture->Height() * static_cast<long double>(scale) / MinTileSize);
+  if (columnLimit < MinDivision || rowLimit < MinDivision) {
+    picture.reset();
+    TApplication::MessageBox(QString::asprintf(TooSmallFormat, MinDivision * MinTileSize), ErrorCaption);
+    return;
+  }
+  FNewPicture = std::move(picture);
+  ALimits = {columnLimit, rowLimit};
+}
+
+void TVezerlo::SaveCurrent(TImage *AImage) {
+  TSavePictureDialog dialog(MainForm());
+  dialog.DefaultExt = SaveDefaultExt;
+  dialog.Filter = SaveFilter;
+  if (!dialog.Execute())
+    return;
+  Screen::SetCursor(crHourGlass);
+  // The format follows the chosen entry alone, not the name's extension.
+  if (dialog.FilterIndex == 1)
+    SaveBitmapToFile(AImage->Bitmap(), dialog.FileName);
+  else
+    SaveJpegToFile(AImage->Bitmap(), dialog.FileName);
+  Screen::SetCursor(crDefault);
+}
+
+// ---------------------------------------------------------------------------------------
+// Dialogs
+
+void TVezerlo::NewGame() {
+  FNewPicture = std::make_unique<TPicture>();
+  auto dialog = std::make_unique<TFormUj>(this);
+  if (FDivision.Columns != -1) {
+    FNewPicture->Assign(FPicture->Bitmap());
+    dialog->SetDivision(FDivision, FMaxDivision);
+  }
+  PlaceDialog(dialog.get());
+  const int clientWidth = dialog->ClientWidth();
+  dialog->btOk->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L - dialog->btOk->Width() / 2.0L)));
+  dialog->btMegse->SetTop(dialog->btOk->Top());
+  dialog->btMegse->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L * 2 - dialog->btMegse->Width() / 2.0L)));
+
+  if (dialog->ShowModal() == mrOk) {
+    // The spin edits hold only values within their limits; a division outside them
+    // never reaches a game.
+    const TDivision limits{dialog->seVizszintes->MaxValue(), dialog->seFuggoleges->MaxValue()};
+    const TDivision division{qBound(MinDivision, dialog->seVizszintes->Value(), limits.Columns),
+                             qBound(MinDivision, dialog->seFuggoleges->Value(), limits.Rows)};
+    FreeGame();
+    FPicture = std::move(FNewPicture);
+    FDivision = division;
+    FMaxDivision = limits;
+    MainForm()->EnableGameMenus();
+    try {
+      BuildBoard();
+    } catch (...) {
+      // No board could be made: back to "no game", so nothing works on a missing board.
+      FDivision = {-1, 0};
+      FMaxDivision = {};
+      FPicture = std::make_unique<TPicture>();
+      throw;
+    }
+  } else {
+    FNewPicture.reset();
+  }
+}
+
+void TVezerlo::ShowSolved() {
+  if (FTiles.empty()) {
+    Screen::SetCursor(crDefault);
+    return;
+  }
+  auto viewer = std::make_unique<TFormEredeti>(this);
+  PlaceDialog(viewer.get());
+  viewer->btOk->SetLeft(Truncated((viewer->ClientWidth() - viewer->btOk->Width()) / 2.0L));
+  const TRect rect{10, 10, viewer->ClientWidth() - 10, viewer->btOk->Top() - 10};
+  CropToDivision(viewer->Image1, *FPicture, FDivision);
+  FitIntoRect(viewer->Image1, rect);
+  viewer->ShowModal();
+}
+
+void TVezerlo::ShowCurrent() {
+  if (FTiles.empty()) {
+    Screen::SetCursor(crDefault);
+    return;
+  }
+  const int columns = FDivision.Columns;
+  const int rows = FDivision.Rows;
+  const int tileWidth = FPicture->Width() / columns;
+  const int tileHeight = FPicture->Height() / rows;
+  QImage composed = NewBitmap(tileWidth * columns, tileHeight * rows);
+  // Every cell, the gap's too: the hidden tile keeps its piece of the picture.
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j)
+      DrawBitmap(composed, j * tileWidth, i * tileHeight, FTiles[i][j]->Bitmap());
+
+  auto viewer = std::make_unique<TFormJelenlegi>(this);
+  PlaceDialog(viewer.get());
+  const int clientWidth = viewer->ClientWidth();
+  viewer->btOk->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L - viewer->btOk->Width() / 2.0L)));
+  viewer->btMentes->SetTop(viewer->btOk->Top());
+  viewer->btMentes->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L * 2 - viewer->btMentes->Width() / 2.0L)));
+  viewer->Image1->SetBitmap(composed);
+  composed = QImage();
+  const TRect rect{10, 10, clientWidth - 10, viewer->btOk->Top() - 10};
+  FitIntoRect(viewer->Image1, rect);
+  viewer->ShowModal();
+}
+
+void TVezerlo::ShowAbout() {
+  auto about = std::make_unique<TFormNevjegy>(this);
+  about->ShowModal();
+}

@@ -1,0 +1,95 @@
+// The game controller: owns the running game (picture, division, board of tiles) and
+// runs every dialog the game needs.
+#pragma once
+
+#include "common/uParameterek.h"
+
+#include <QObject>
+#include <QPoint>
+#include <memory>
+
+class TFormFo;
+class TFormOk;
+class TImage;
+class TPicture;
+
+class TVezerlo : public QObject {
+  Q_OBJECT
+public:
+  // Create: a controller owned by the main window. Reads the main window (through the
+  // program-wide reference) for the dialogs' common geometry and seeds the generator.
+  explicit TVezerlo(TFormFo *AOwner);
+  ~TVezerlo() override;
+
+  // New-game dialog; on confirmation the running game is replaced.
+  void NewGame();
+  // Gives a game dialog the common size and place, and moves its Ok button.
+  void PlaceDialog(TFormOk *ADialog);
+  // The open-picture dialog and the loading of a picture. ALimits gets the largest
+  // division the picture allows, or (-1, -1) if no picture was accepted.
+  void OpenPicture(TDivision &ALimits);
+  // The factor that fits a picture of this size into the main window.
+  double FitScale(int AWidth, int AHeight) const;
+  // The candidate picture, cut to the division, with grid lines, fitted into ARect.
+  void DrawPreview(TImage *AImage, TDivision ADivision, TRect ARect);
+  // Copies the source's picture into the target, cropped to a multiple of the division.
+  void CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision);
+  // Sizes and centres the image control inside the rectangle.
+  void FitIntoRect(TImage *AImage, TRect ARect);
+  // Draws the division's inner lines onto the image's bitmap.
+  void DrawGridLines(TImage *AImage, TDivision ADivision);
+  // Cuts the game's picture into tile controls and lays them out on the main window.
+  void BuildBoard();
+  // Numbers the grid in solved order and shuffles it by a random walk of the gap.
+  void FillAndShuffle(TSzamtomb &ANumbers);
+  // The cell lies on the board.
+  bool InBounds(int ARow, int AColumn) const;
+  // A new random arrangement of the existing tiles.
+  void Reshuffle();
+  // The "Eredeti" viewer: the game's picture as cut.
+  void ShowSolved();
+  // The "Jelenlegi" viewer: the current arrangement as one picture.
+  void ShowCurrent();
+  // The save-picture dialog and the writing of the image's bitmap as BMP or JPEG.
+  void SaveCurrent(TImage *AImage);
+  // The About box.
+  void ShowAbout();
+  // Releases the game's picture and every tile control.
+  void FreeGame();
+  // Moves the tile with this number into the gap if it is next to it.
+  void TileClicked(int ANumber);
+  // Moves the tile that an arrow key names; any other key runs the completion check.
+  void KeyPressed(unsigned short AKey);
+  // Exchanges the cell's tile with the gap, then checks completion.
+  void MoveTile(int ARow, int AColumn);
+  // Completion check; the success message.
+  void CheckSolved();
+
+  // The dialogs' common geometry is read from the main window in its maximised state.
+  // The window system applies that state only after the window is up, so the main window
+  // calls this as the state arrives; the first game dialog, or leaving the maximised
+  // state, fixes the geometry for the rest of the run.
+  void MeasureDialogGeometry();
+  void FixDialogGeometry() { FDialogGeometryFixed = true; }
+
+private:
+  friend class TVezerloProbe; // tests look inside
+
+  TFormFo *MainForm() const;
+
+  std::unique_ptr<TPicture> FPicture;
+  std::unique_ptr<TPicture> FNewPicture;
+  TDivision FDivision;
+  TDivision FMaxDivision;
+  TKeptomb FTiles;
+  int FBoardLeft = 0;
+  int FBoardTop = 0;
+  int FGapCol = 0;
+  int FGapRow = 0;
+  int FDialogLeft = 0;
+  int FDialogTop = 0;
+  int FDialogHeight = 0;
+  int FDialogWidth = 0;
+  bool FSolved = false;
+  bool FDialogGeometryFixed = false;
+};

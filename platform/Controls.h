@@ -1,0 +1,116 @@
+// Controls with the behaviour the windows rely on: image controls with a tag, stretching
+// and clicks, spin edits, buttons with modal results, and key codes.
+#pragma once
+
+#include <QImage>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+#include <functional>
+
+class QKeyEvent;
+
+// An image control: shows its bitmap at natural size, or scaled to its own size when
+// Stretch is on (smoothly, area-averaged; the scaled copy is cached per size, so a
+// repaint costs no rescaling). A click is a press and release of the left button on
+// the control; the second press of a double click is not a click.
+class TImage : public QWidget {
+  Q_OBJECT
+public:
+  explicit TImage(QWidget *AParent = nullptr);
+
+  int Tag() const { return FTag; }
+  void SetTag(int ATag) { FTag = ATag; }
+
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool AStretch);
+
+  // The control's own bitmap (a picture that holds no bitmap yet is an empty one).
+  const QImage &Bitmap() const { return FBitmap; }
+  void SetBitmap(const QImage &ABitmap);
+  // Drawing on the bitmap: runs ADraw on it, then repaints.
+  void ModifyBitmap(const std::function<void(QImage &)> &ADraw);
+
+  int Left() const { return x(); }
+  int Top() const { return y(); }
+  int Width() const { return width(); }
+  int Height() const { return height(); }
+  void SetLeft(int ALeft) { move(ALeft, y()); }
+  void SetTop(int ATop) { move(x(), ATop); }
+  void SetWidth(int AWidth) { resize(AWidth, height()); }
+  void SetHeight(int AHeight) { resize(width(), AHeight); }
+
+  // Runs when the control is clicked, with the control as sender.
+  std::function<void(TImage *)> OnClick;
+
+protected:
+  void paintEvent(QPaintEvent *AEvent) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+
+private:
+  void Changed();
+
+  int FTag = 0;
+  bool FStretch = false;
+  bool FPressed = false;
+  QImage FBitmap;
+  QImage FScaled; // FBitmap scaled to FScaledSize device pixels
+  QSize FScaledSize;
+};
+
+// A spin edit for a whole number between MinValue and MaxValue. The change event
+// (valueChanged) fires for every change of the value, whether typed or set by code.
+// Values outside the limits are refused as they are typed, and a lowered maximum lowers
+// a value above it.
+class TSpinEdit : public QSpinBox {
+  Q_OBJECT
+public:
+  explicit TSpinEdit(QWidget *AParent = nullptr);
+  int Value() const { return value(); }
+  void SetValue(int AValue) { setValue(AValue); }
+  int MinValue() const { return minimum(); }
+  void SetMinValue(int AValue) { setMinimum(AValue); }
+  int MaxValue() const { return maximum(); }
+  void SetMaxValue(int AValue) { setMaximum(AValue); }
+};
+
+// A push button: Default (Enter presses it while it is enabled), Cancel (Esc presses it),
+// and ModalResult (pressing it ends the dialog's modal showing with that result).
+class TButton : public QPushButton {
+  Q_OBJECT
+public:
+  explicit TButton(const QString &ACaption, QWidget *AParent);
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int AResult) { FModalResult = AResult; }
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool ACancel) { FCancel = ACancel; }
+
+  int Left() const { return x(); }
+  int Top() const { return y(); }
+  int Width() const { return width(); }
+  int Height() const { return height(); }
+  void SetLeft(int ALeft) { move(ALeft, y()); }
+  void SetTop(int ATop) { move(x(), ATop); }
+
+private:
+  int FModalResult = 0;
+  bool FCancel = false;
+};
+
+// Virtual-key codes of the keys the program looks at.
+enum : unsigned short {
+  VK_F5 = 116,
+  VK_LEFT = 37,
+  VK_UP = 38,
+  VK_RIGHT = 39,
+  VK_DOWN = 40,
+};
+
+// The virtual-key code of a key event (arrows 37-40, letters 65-90, digits 48-57,
+// F1-F24 112-135 and so on); 0 for a key that has none.
+unsigned short VirtualKeyOf(const QKeyEvent *AEvent);
+
+// The font the windows are designed for: the platform's GUI font, 11 pixels high.
+QFont DesignFont();

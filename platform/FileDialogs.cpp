@@ -1,0 +1,138 @@
+// File dialogs for pictures: Qt's own file dialog with a preview pane beside it.
+#include "platform/FileDialogs.h"
+
+#include "platform/Pictures.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+TPictureDialog::TExecuteHook &ExecuteHook() {
+  static TPictureDialog::TExecuteHook hook;
+  return hook;
+}
+
+constexpr int PreviewSide = 200;
+
+// The preview pane: the selected picture, small, and its size in pixels.
+class TPreviewPane : public QWidget {
+public:
+  explicit TPreviewPane(QWidget *AParent) : QWidget(AParent) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 0, 0, 0);
+    auto *title = new QLabel(QStringLiteral("Előnézet"), this);
+    FImage = new QLabel(this);
+    FImage->setObjectName(QStringLiteral("previewImage"));
+    FImage->setFixedSize(PreviewSide, PreviewSide);
+    FImage->setAlignment(Qt::AlignCenter);
+    FImage->setFrameShape(QFrame::StyledPanel);
+    FInfo = new QLabel(this);
+    FInfo->setObjectName(QStringLiteral("previewInfo"));
+    FInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    layout->addWidget(title);
+    layout->addWidget(FImage);
+    layout->addWidget(FInfo);
+    layout->addStretch(1);
+  }
+
+  void Show(const QString &AFileName) {
+    FImage->clear();
+    FInfo->clear();
+    const QFileInfo info(AFileName);
+    if (!info.isFile())
+      return;
+    QSize full;
+    const QImage small = LoadPreview(AFileName, QSize(PreviewSide, PreviewSide), &full);
+    if (small.isNull()) {
+      FInfo->setText(QStringLiteral("Nincs előnézet"));
+      return;
+    }
+    FImage->setPixmap(QPixmap::fromImage(
+        small.scaled(QSize(PreviewSide - 4, PreviewSide - 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    FInfo->setText(QStringLiteral("%1 × %2 képpont").arg(full.width()).arg(full.height()));
+  }
+
+private:
+  QLabel *FImage;
+  QLabel *FInfo;
+};
+
+QString QtFilterOf(const TFilterEntry &AEntry) {
+  // Qt reads the patterns from the last parentheses; HideNameFilterDetails hides them,
+  // so the player sees the description exactly as written.
+  return AEntry.Description + QStringLiteral(" (") + AEntry.Patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+} // namespace
+
+QList<TFilterEntry> ParseFilter(const QString &AFilter) {
+  QList<TFilterEntry> entries;
+  const QStringList parts = AFilter.split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    entries.append({parts[i], parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)});
+  return entries;
+}
+
+QString TPictureDialog::DefaultExtFor(int AIndex) const {
+  const QList<TFilterEntry> entries = ParseFilter(Filter);
+  if (AIndex >= 1 && AIndex <= entries.size()) {
+    const QStringList &patterns = entries[AIndex - 1].Patterns;
+    if (patterns.size() == 1 && patterns[0].startsWith(QLatin1String("*."))) {
+      const QString extension = patterns[0].mid(2);
+      if (!extension.isEmpty() && !extension.contains(QLatin1Char('*')) && !extension.contains(QLatin1Char('?')))
+        return extension.toLower();
+    }
+  }
+  return DefaultExt;
+}
+
+void TPictureDialog::SetExecuteHook(TExecuteHook AHook) { ExecuteHook() = std::move(AHook); }
+
+bool TPictureDialog::Execute() {
+  if (ExecuteHook())
+    return ExecuteHook()(*this);
+
+  QFileDialog dialog(FParent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setAcceptMode(FKind == dkSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (FKind == dkSave)
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // Extensions match in any letter case, as the loader does.
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+
+  const QList<TFilterEntry> entries = ParseFilter(Filter);
+  QStringList filters;
+  for (const TFilterEntry &entry : entries)
+    filters << QtFilterOf(entry);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(qBound(1, FilterIndex, int(filters.size())) - 1));
+  }
+  const auto updateSuffix = [&](const QString &AFilter) {
+    dialog.setDefaultSuffix(DefaultExtFor(int(filters.indexOf(AFilter)) + 1));
+  };
+  updateSuffix(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, updateSuffix);
+  if (!FileName.isEmpty())
+    dialog.selectFile(FileName);
+
+  auto *preview = new TPreviewPane(&dialog);
+  if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &APath) { preview->Show(APath); });
+
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty())
+    return false;
+  FileName = chosen.first();
+  const int index = int(filters.indexOf(dialog.selectedNameFilter()));
+  FilterIndex = index >= 0 ? index + 1 : 1;
+  return true;
+}

@@ -1,0 +1,59 @@
+// File dialogs for pictures: Qt's own file dialog with a preview pane beside it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// One entry of a filter written as "description|pattern;pattern|description|pattern".
+struct TFilterEntry {
+  QString Description;
+  QStringList Patterns; // "*.jpg", "*.jpeg"
+};
+QList<TFilterEntry> ParseFilter(const QString &AFilter);
+
+// A picture file dialog. Filter, DefaultExt and FileName are set before Execute; after a
+// confirmed Execute, FileName is the chosen file and FilterIndex the chosen entry,
+// counted from 1.
+class TPictureDialog {
+public:
+  enum TKind { dkOpen, dkSave };
+  TPictureDialog(QWidget *AParent, TKind AKind) : FParent(AParent), FKind(AKind) {}
+  virtual ~TPictureDialog() = default;
+
+  QString Filter;
+  QString DefaultExt;
+  QString FileName;
+  int FilterIndex = 1;
+
+  TKind Kind() const { return FKind; }
+  // Shows the dialog modally; true when the player confirmed a file name.
+  bool Execute();
+
+  // The extension a typed name without one gets with filter entry AIndex: the entry's
+  // single extension (lower case) when it names exactly one, else DefaultExt.
+  QString DefaultExtFor(int AIndex) const;
+
+  // Tests answer file dialogs through this instead of a window: the hook sets FileName
+  // and FilterIndex and returns whether the player confirmed. Null restores the window.
+  using TExecuteHook = std::function<bool(TPictureDialog &)>;
+  static void SetExecuteHook(TExecuteHook AHook);
+
+private:
+  QWidget *FParent;
+  TKind FKind;
+};
+
+// The open-picture dialog: no demand that the named file exists.
+class TOpenPictureDialog : public TPictureDialog {
+public:
+  explicit TOpenPictureDialog(QWidget *AParent) : TPictureDialog(AParent, dkOpen) {}
+};
+
+// The save-picture dialog: replaces an existing file without a question.
+class TSavePictureDialog : public TPictureDialog {
+public:
+  explicit TSavePictureDialog(QWidget *AParent) : TPictureDialog(AParent, dkSave) {}
+};

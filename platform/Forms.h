@@ -1,0 +1,65 @@
+// Windows as the program uses them: outer size versus client size, position policies,
+// modal showing with results, and the show and activate events.
+#pragma once
+
+#include <QDialog>
+#include <QMargins>
+
+class QMainWindow;
+
+// Where a dialog appears when it is shown.
+enum TPosition {
+  poDesigned,       // exactly at the bounds it has when shown
+  poMainFormCenter, // centred over the main window, at its own size
+  poDefault,        // where and as large as the window system places a new window
+};
+
+// The frame that the window system puts around a window (zero before the window is
+// framed; then the last frame seen on one of the program's windows is the best guess).
+QMargins FrameMargins(const QWidget *AWindow);
+
+// A dialog window. Width, Height, Left and Top are outer values, frame included;
+// ClientWidth and ClientHeight are the inside. ShowModal returns mrOk, mrCancel (also
+// for the close box) or a button's modal result. Enter presses the enabled default
+// button; Esc presses the Cancel button and does nothing in a dialog without one.
+class TFormBase : public QDialog {
+  Q_OBJECT
+public:
+  explicit TFormBase(QWidget *AParent);
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int ALeft);
+  void SetTop(int ATop);
+  void SetWidth(int AWidth);
+  void SetHeight(int AHeight);
+  int ClientWidth() const { return width(); }
+  int ClientHeight() const { return height(); }
+
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition APosition);
+
+  void SetCaption(const QString &ACaption) { setWindowTitle(ACaption); }
+  int ShowModal();
+
+  // Closing by the close box or the system menu gives mrCancel.
+  void reject() override;
+
+protected:
+  // Show and activate events of the form.
+  virtual void DoShow() {}
+  virtual void DoActivate() {}
+
+  void showEvent(QShowEvent *AEvent) override;
+  bool event(QEvent *AEvent) override;
+  void keyPressEvent(QKeyEvent *AEvent) override;
+
+private:
+  void RememberFrame();
+  TPosition FPosition = poMainFormCenter;
+};
+
+// The outer size of any top-level window, frame included.
+QSize OuterSize(const QWidget *AWindow);
