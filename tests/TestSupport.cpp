@@ -4,6 +4,18 @@
 #include <QApplication>
 #include <QTimer>
 
+namespace {
+QtMessageHandler GPreviousHandler = nullptr;
+void FilterMessages(QtMsgType AType, const QMessageLogContext &AContext, const QString &AMessage) {
+  if (AMessage.contains(QLatin1String("propagateSizeHints")))
+    return;
+  if (GPreviousHandler)
+    GPreviousHandler(AType, AContext, AMessage);
+}
+} // namespace
+
+void InstallTestMessageFilter() { GPreviousHandler = qInstallMessageHandler(FilterMessages); }
+
 TMessageLog::TMessageLog() {
   TApplication::SetMessageBoxHook([this](const QString &AText, const QString &ACaption) {
     Texts << AText;

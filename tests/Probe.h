@@ -1,0 +1,108 @@
+// Lets tests look inside the game controller and the New-game dialog, and lay out small
+// boards by hand.
+#pragma once
+
+#include "forms/FrmFo.h"
+#include "forms/FrmUj.h"
+#include "game/uVezerlo.h"
+#include "platform/Pictures.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TVezerloProbe {
+public:
+  explicit TVezerloProbe(TVezerlo *AController) : V(AController) {}
+  TVezerlo *V;
+
+  TDivision &Division() { return V->FDivision; }
+  TDivision &MaxDivision() { return V->FMaxDivision; }
+  TKeptomb &Tiles() { return V->FTiles; }
+  std::unique_ptr<TPicture> &Picture() { return V->FPicture; }
+  std::unique_ptr<TPicture> &NewPicture() { return V->FNewPicture; }
+  int GapRow() const { return V->FGapRow; }
+  int GapCol() const { return V->FGapCol; }
+  bool Solved() const { return V->FSolved; }
+  int BoardLeft() const { return V->FBoardLeft; }
+  int BoardTop() const { return V->FBoardTop; }
+  int DialogLeft() const { return V->FDialogLeft; }
+  int DialogTop() const { return V->FDialogTop; }
+  int DialogWidth() const { return V->FDialogWidth; }
+  int DialogHeight() const { return V->FDialogHeight; }
+  void UnfixDialogGeometry() { V->FDialogGeometryFixed = false; }
+
+  // Lays out tile controls for the arrangement given row by row ("1 2 3 / 4 6 0" style,
+  // with the gap tile written as its number), the way the board keeps them.
+  void MakeBoard(const QString &AArrangement, int ATileWidth = 40, int ATileHeight = 30) {
+    const QStringList rows = AArrangement.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const int rowCount = int(rows.size());
+    const int columnCount = int(rows[0].split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+    V->FreeGame();
+    V->FPicture = std::make_unique<TPicture>();
+    V->FDivision = {columnCount, rowCount};
+    V->FBoardLeft = 10;
+    V->FBoardTop = 20;
+    V->FTiles.assign(rowCount, std::vector<QPointer<TImage>>(columnCount));
+    for (int i = 0; i < rowCount; ++i) {
+      const QStringList numbers = rows[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      for (int j = 0; j < columnCount; ++j) {
+        auto *tile = new TImage(FormFo->Client());
+        tile->SetTag(numbers[j].toInt());
+        tile->setGeometry(10 + j * ATileWidth, 20 + i * ATileHeight, ATileWidth, ATileHeight);
+        tile->OnClick = [](TImage *ASender) { FormFo->ImageClick(ASender); };
+        const bool gap = tile->Tag() == columnCount * rowCount;
+        tile->setVisible(!gap);
+        if (gap) {
+          V->FGapRow = i;
+          V->FGapCol = j;
+        }
+        V->FTiles[i][j] = tile;
+      }
+    }
+    V->FSolved = false;
+  }
+
+  // The arrangement as MakeBoard reads it.
+  QString Arrangement() const {
+    QStringList rows;
+    for (const auto &row : V->FTiles) {
+      QStringList numbers;
+      for (const auto &tile : row)
+        numbers << QString::number(tile->Tag());
+      rows << numbers.join(QLatin1Char(' '));
+    }
+    return rows.join(QStringLiteral(" / "));
+  }
+
+  // Every tile stands where its cell says, and only the gap tile is hidden (none once solved).
+  QString LayoutFault() const {
+    const int columns = V->FDivision.Columns;
+    const int rows = V->FDivision.Rows;
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j) {
+        const TImage *tile = V->FTiles[i][j];
+        const QPoint expected(V->FBoardLeft + j * tile->width(), V->FBoardTop + i * tile->height());
+        if (tile->pos() != expected)
+          return QStringLiteral("tile %1 at (%2,%3), cell (%4,%5) wants (%6,%7)")
+              .arg(tile->Tag()).arg(tile->x()).arg(tile->y()).arg(i).arg(j).arg(expected.x()).arg(expected.y());
+        const bool gap = tile->Tag() == columns * rows;
+        const bool hidden = gap && !V->FSolved; // a whole picture shows its last tile too
+        if (tile->isVisibleTo(FormFo->Client()) == hidden)
+          return QStringLiteral("tile %1 visible: %2").arg(tile->Tag()).arg(hidden ? "yes" : "no");
+        if (gap && (i != V->FGapRow || j != V->FGapCol))
+          return QStringLiteral("gap tile at (%1,%2), gap says (%3,%4)").arg(i).arg(j).arg(V->FGapRow).arg(V->FGapCol);
+      }
+    return QString();
+  }
+};
+
+class TFormUjProbe {
+public:
+  explicit TFormUjProbe(TFormUj *ADialog) : D(ADialog) {}
+  TFormUj *D;
+  TRect PreviewRect() const { return D->FPreviewRect; }
+  TDivision Division() const { return D->FDivision; }
+  TDivision MaxDivision() const { return D->FMaxDivision; }
+  bool Ready() const { return D->FReady; }
+};

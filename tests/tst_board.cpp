@@ -1,0 +1,219 @@
+// The board: shuffling, the click rule, arrow keys, the completion check, reshuffling.
+#include "tests/Probe.h"
+#include "tests/TestSupport.h"
+
+#include <QtTest>
+
+class TestBoard : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFormFo> FForm;
+  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
+
+private slots:
+  void init() {
+    FForm = std::make_unique<TFormFo>();
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+  }
+  void cleanup() { FForm.reset(); }
+
+  void shuffleIsAReplayableWalk_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("2x2") << 2 << 2 << 1u;
+    QTest::newRow("3x3") << 3 << 3 << 7u;
+    QTest::newRow("4x3") << 4 << 3 << 12345u;
+    QTest::newRow("10x10") << 10 << 10 << 99u;
+  }
+  void shuffleIsAReplayableWalk() {
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(quint32, seed);
+    auto probe = Probe();
+    probe.Division() = {columns, rows};
+    TSzamtomb numbers(rows, std::vector<int>(columns, 0));
+    RandSeed(seed);
+    probe.V->FillAndShuffle(numbers);
+    const int afterShuffle = Random(1 << 30);
+
+    // The same walk, drawn here: (columns x rows)^2 steps, moves off the board counted too.
+    RandSeed(seed);
+    TSzamtomb expected(rows, std::vector<int>(columns));
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j)
+        expected[i][j] = columns * i + j + 1;
+    int gapRow = rows - 1, gapCol = columns - 1;
+    const int steps = columns * rows * columns * rows;
+    for (int step = 0; step < steps; ++step) {
+      int r = gapRow, c = gapCol;
+      switch (Random(4)) {
+      case 0: --r; break;
+      case 1: ++r; break;
+      case 2: --c; break;
+      default: ++c; break;
+      }
+      if (r >= 0 && r < rows && c >= 0 && c < columns) {
+        std::swap(expected[r][c], expected[gapRow][gapCol]);
+        gapRow = r;
+        gapCol = c;
+      }
+    }
+    QCOMPARE(Random(1 << 30), afterShuffle); // exactly that many draws were taken
+    QCOMPARE(numbers, expected);
+    QCOMPARE(probe.GapRow(), gapRow);
+    QCOMPARE(probe.GapCol(), gapCol);
+    QCOMPARE(numbers[gapRow][gapCol], columns * rows);
+  }
+
+  void shuffleCountsStepsThatLeaveTheBoard() {
+    // Find a seed whose first draw points off the 2 x 2 board (down or right).
+    quint32 seed = 0;
+    for (;; ++seed) {
+      RandSeed(seed);
+      const int first = Random(4);
+      if (first == 1 || first == 3)
+        break;
+    }
+    auto probe = Probe();
+    probe.Division() = {2, 2};
+    TSzamtomb numbers(2, std::vector<int>(2));
+    RandSeed(seed);
+    probe.V->FillAndShuffle(numbers);
+    const int next = Random(1 << 30);
+    RandSeed(seed);
+    for (int i = 0; i < 16; ++i)
+      Random(4);
+    QCOMPARE(Random(1 << 30), next);
+  }
+
+  void clickRule_data() {
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QString>("after");
+    const QString middle = QStringLiteral("1 2 3 / 4 9 6 / 7 8 5");
+    QTest::newRow("above the gap") << middle << 2 << "1 9 3 / 4 2 6 / 7 8 5";
+    QTest::newRow("below the gap") << middle << 8 << "1 2 3 / 4 8 6 / 7 9 5";
+    QTest::newRow("left of the gap") << middle << 4 << "1 2 3 / 9 4 6 / 7 8 5";
+    QTest::newRow("right of the gap") << middle << 6 << "1 2 3 / 4 6 9 / 7 8 5";
+    QTest::newRow("diagonal") << middle << 1 << middle;
+    QTest::newRow("diagonal below") << middle << 5 << middle;
+    const QString corner = QStringLiteral("9 2 3 / 4 5 6 / 7 8 1");
+    QTest::newRow("two away in the row") << corner << 3 << corner;
+    QTest::newRow("two away in the column") << corner << 7 << corner;
+    QTest::newRow("the gap itself") << corner << 9 << corner;
+    QTest::newRow("no such tile") << corner << 42 << corner;
+  }
+  void clickRule() {
+    QFETCH(QString, board);
+    QFETCH(int, clicked);
+    QFETCH(QString, after);
+    TMessageLog messages;
+    auto probe = Probe();
+    probe.MakeBoard(board);
+    probe.V->TileClicked(clicked);
+    QCOMPARE(probe.Arrangement(), after);
+    QCOMPARE(probe.LayoutFault(), QString());
+    QCOMPARE(messages.Count(), 0);
+  }
+
+  void arrowKeys_data() {
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("messages");
+    const QString middle = QStringLiteral("1 2 3 / 4 9 6 / 7 8 5");
+    QTest::newRow("left: the tile right of the gap") << middle << 37 << "1 2 3 / 4 6 9 / 7 8 5" << 0;
+    QTest::newRow("up: the tile below the gap") << middle << 38 << "1 2 3 / 4 8 6 / 7 9 5" << 0;
+    QTest::newRow("right: the tile left of the gap") << middle << 39 << "1 2 3 / 9 4 6 / 7 8 5" << 0;
+    QTest::newRow("down: the tile above the gap") << middle << 40 << "1 9 3 / 4 2 6 / 7 8 5" << 0;
+    const QString topLeft = QStringLiteral("9 2 3 / 4 5 6 / 7 8 1");
+    QTest::newRow("down, gap in the top row") << topLeft << 40 << topLeft << 0;
+    QTest::newRow("right, gap in the left column") << topLeft << 39 << topLeft << 0;
+    // On a board that is already whole, a completion check would show the message.
+    const QString whole = QStringLiteral("1 2 3 / 4 5 6 / 7 8 9");
+    QTest::newRow("up, gap in the bottom row: no check") << whole << 38 << whole << 0;
+    QTest::newRow("left, gap in the right column: no check") << whole << 37 << whole << 0;
+    QTest::newRow("another key runs the check") << whole << 65 << whole << 1;
+    QTest::newRow("another key on an unsolved board") << middle << 65 << middle << 0;
+  }
+  void arrowKeys() {
+    QFETCH(QString, board);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    QFETCH(int, messages);
+    TMessageLog log;
+    auto probe = Probe();
+    probe.MakeBoard(board);
+    probe.V->KeyPressed(static_cast<unsigned short>(key));
+    QCOMPARE(probe.Arrangement(), after);
+    QCOMPARE(probe.LayoutFault(), QString());
+    QCOMPARE(log.Count(), messages);
+    QCOMPARE(probe.Solved(), messages == 1);
+  }
+
+  void completionShowsTheGapAndTheMessageOnce() {
+    TMessageLog log;
+    auto probe = Probe();
+    probe.MakeBoard(QStringLiteral("1 2 3 / 4 5 6 / 7 9 8"));
+    QTest::mouseClick(probe.Tiles()[2][2], Qt::LeftButton); // tile 8 slides left
+    QCOMPARE(probe.Arrangement(), QStringLiteral("1 2 3 / 4 5 6 / 7 8 9"));
+    QCOMPARE(log.Texts, QStringList{QStringLiteral("Sikerült!")});
+    QCOMPARE(log.Captions, QStringList{QStringLiteral("Vége")});
+    QVERIFY(probe.Solved());
+    QVERIFY(probe.Tiles()[2][2]->isVisible());
+
+    // Afterwards clicks and keys change nothing and the message does not come again.
+    QTest::mouseClick(probe.Tiles()[1][2], Qt::LeftButton);
+    for (int key : {37, 38, 39, 40, 65})
+      probe.V->KeyPressed(static_cast<unsigned short>(key));
+    QCOMPARE(probe.Arrangement(), QStringLiteral("1 2 3 / 4 5 6 / 7 8 9"));
+    QCOMPARE(log.Count(), 1);
+  }
+
+  void reshuffleAfterASolvedGame() {
+    TMessageLog log;
+    auto probe = Probe();
+    probe.MakeBoard(QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 12 11"));
+    probe.V->MoveTile(2, 3);
+    QVERIFY(probe.Solved());
+    QSet<TImage *> before;
+    for (const auto &row : probe.Tiles())
+      for (const auto &tile : row)
+        before << tile.data();
+
+    RandSeed(3);
+    probe.V->Reshuffle();
+    QVERIFY(!probe.Solved());
+    QCOMPARE(probe.LayoutFault(), QString()); // the gap tile is hidden again, at the gap
+    QSet<TImage *> after;
+    for (const auto &row : probe.Tiles())
+      for (const auto &tile : row)
+        after << tile.data();
+    QCOMPARE(after, before);
+    QCOMPARE(probe.BoardLeft(), 10);
+    QCOMPARE(probe.BoardTop(), 20);
+
+    // Play goes on: a tile next to the gap moves.
+    const int row = probe.GapRow() > 0 ? probe.GapRow() - 1 : probe.GapRow() + 1;
+    TImage *neighbour = probe.Tiles()[row][probe.GapCol()];
+    probe.V->TileClicked(neighbour->Tag());
+    QCOMPARE(probe.Tiles()[row][probe.GapCol()]->Tag(), 12);
+  }
+
+  void nothingMovesBeforeTheFirstGame() {
+    TMessageLog log;
+    auto probe = Probe();
+    QCOMPARE(probe.Division().Columns, -1);
+    QCOMPARE(probe.Division().Rows, 0);
+    for (int key : {37, 38, 39, 40, 65, 13})
+      probe.V->KeyPressed(static_cast<unsigned short>(key));
+    probe.V->TileClicked(1);
+    probe.V->Reshuffle();
+    QVERIFY(probe.Tiles().empty());
+    QCOMPARE(log.Count(), 0);
+  }
+};
+
+ZORVANKA_TEST_MAIN(TestBoard)
+#include "tst_board.moc"
