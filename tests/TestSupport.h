@@ -14,11 +14,14 @@
 // Runs a QtTest object under TApplication, so handlers' exceptions reach the error report.
 #define ZORVANKA_TEST_MAIN(TestObject)                                                           \
   int main(int argc, char **argv) {                                                              \
-    InstallTestMessageFilter();                                                                  \
     TApplication app(argc, argv);                                                                \
     TestObject tc;                                                                               \
     QTEST_SET_MAIN_SOURCE_PATH                                                                   \
-    return QTest::qExec(&tc, argc, argv);                                                        \
+    QTest::qInit(&tc, argc, argv);                                                               \
+    InstallTestMessageFilter();                                                                  \
+    const int result = QTest::qRun();                                                            \
+    QTest::qCleanup();                                                                           \
+    return result;                                                                               \
   }
 
 // Drops the offscreen platform's notes about window hints, which say nothing about the program.
