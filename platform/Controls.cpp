@@ -36,6 +36,7 @@ void TImage::Changed() {
   FScaled = QImage();
   FScaledSize = QSize();
   update();
+  emit BitmapChanged();
 }
 
 void TImage::paintEvent(QPaintEvent *) {

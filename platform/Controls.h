@@ -43,6 +43,10 @@ public:
   // Runs when the control is clicked, with the control as sender.
   std::function<void(TImage *)> OnClick;
 
+signals:
+  // The bitmap was replaced or drawn on.
+  void BitmapChanged();
+
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;

@@ -8,6 +8,7 @@
 #include "platform/Pictures.h"
 
 #include <QString>
+#include <QTest>
 #include <QStringList>
 #include <memory>
 
@@ -96,6 +97,14 @@ public:
     return QString();
   }
 };
+
+// Restores the main window and gives its client area (below the menu bar) this size.
+inline bool SetClientSize(TFormFo *AForm, int AWidth, int AHeight) {
+  AForm->showNormal();
+  const int menuHeight = AForm->height() - AForm->ClientHeight();
+  AForm->resize(AWidth, AHeight + menuHeight);
+  return QTest::qWaitFor([&] { return AForm->ClientWidth() == AWidth && AForm->ClientHeight() == AHeight; });
+}
 
 class TFormUjProbe {
 public:
