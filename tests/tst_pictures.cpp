@@ -641,8 +641,9 @@ void TestPictures::TruncatedJpegDecodesWithGreyEnd() {
 }
 
 void TestPictures::ScanBombIsRefusedQuickly() {
-  // 3000 passes over 2048 x 2048 pixels would take seconds; the cap stops at scan 101.
-  const QByteArray bomb = ScanBomb(2048, 3000);
+  // 10000 passes over 4096 x 4096 pixels from a 600 KB file: about 14 s of work without
+  // the cap, which stops it at scan 101 (about 0.2 s).
+  const QByteArray bomb = ScanBomb(4096, 10000);
   QVERIFY(!bomb.isEmpty());
   QVERIFY(bomb.size() < 1000000);
   QElapsedTimer timer;

@@ -1,0 +1,178 @@
+// Board construction: scale, origin, tiles and slices, the hidden gap tile, and a game
+// played from a picture to the end.
+#include "tests/Probe.h"
+#include "tests/TestSupport.h"
+
+#include <QQueue>
+#include <QtTest>
+
+class TestBuildBoard : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFormFo> FForm;
+  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
+
+  void Build(const QImage &APicture, TDivision ADivision) {
+    auto probe = Probe();
+    probe.V->FreeGame();
+    probe.Picture() = std::make_unique<TPicture>();
+    probe.Picture()->Assign(APicture);
+    probe.Division() = ADivision;
+    probe.V->BuildBoard();
+  }
+
+private slots:
+  void init() {
+    FForm = std::make_unique<TFormFo>();
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+  }
+  void cleanup() { FForm.reset(); }
+
+  void boardInvariants_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QSize>("tile");
+    QTest::addColumn<QPoint>("crop");
+    QTest::newRow("origin 22.5 rounds to 22") << QSize(1000, 800) << QSize(955, 600) << 5 << 4 << QPoint(22, 100)
+                                              << QSize(191, 150) << QPoint(0, 0);
+    QTest::newRow("origin 21.5 rounds to 22") << QSize(1000, 800) << QSize(957, 600) << 5 << 4 << QPoint(22, 100)
+                                              << QSize(191, 150) << QPoint(0, 0);
+    QTest::newRow("W 1001: crop x 1") << QSize(1100, 800) << QSize(1001, 300) << 4 << 3 << QPoint(50, 250)
+                                      << QSize(250, 100) << QPoint(1, 0);
+    QTest::newRow("W 1002: crop x 0") << QSize(1100, 800) << QSize(1002, 300) << 4 << 3 << QPoint(49, 250)
+                                      << QSize(250, 100) << QPoint(0, 0);
+    QTest::newRow("W 1003: crop x 1") << QSize(1100, 800) << QSize(1003, 301) << 4 << 3 << QPoint(48, 250)
+                                      << QSize(250, 100) << QPoint(1, 1);
+    // 3000 x 2000 shown at just under a third: 1000 x 667 on screen, 142 x 95 tiles; the
+    // six spare pixels across go to the right margin.
+    QTest::newRow("scaled") << QSize(1030, 800) << QSize(3000, 2000) << 7 << 7 << QPoint(15, 67) << QSize(142, 95)
+                            << QPoint(0, 1);
+  }
+  void boardInvariants() {
+    QFETCH(QSize, client);
+    QFETCH(QSize, picture);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(QPoint, origin);
+    QFETCH(QSize, tile);
+    QFETCH(QPoint, crop);
+    QVERIFY(SetClientSize(FForm.get(), client.width(), client.height()));
+    const QImage source = PatternImage(picture.width(), picture.height());
+    Build(source, {columns, rows});
+    auto probe = Probe();
+    QCOMPARE(QPoint(probe.BoardLeft(), probe.BoardTop()), origin);
+    QCOMPARE(probe.LayoutFault(), QString());
+    QVERIFY(!probe.Solved());
+
+    const QSize slice(picture.width() / columns, picture.height() / rows);
+    int hidden = 0;
+    QRect covered;
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j) {
+        TImage *control = probe.Tiles()[i][j];
+        QCOMPARE(control->size(), tile);
+        QCOMPARE(control->parentWidget(), FForm->Client());
+        QVERIFY(control->Stretch());
+        // Each control holds its own piece, at the picture's resolution.
+        const int k = control->Tag() - 1;
+        const QRect piece(crop.x() + slice.width() * (k % columns), crop.y() + slice.height() * (k / columns),
+                          slice.width(), slice.height());
+        QCOMPARE(control->Bitmap().size(), slice);
+        QVERIFY2(control->Bitmap() == source.copy(piece), qPrintable(QStringLiteral("tile %1").arg(k + 1)));
+        covered |= piece;
+        if (!control->isVisibleTo(FForm->Client())) {
+          ++hidden;
+          QCOMPARE(control->Tag(), columns * rows);
+          QCOMPARE(QPoint(i, j), QPoint(probe.GapRow(), probe.GapCol()));
+        }
+      }
+    QCOMPARE(hidden, 1);
+    QCOMPARE(covered, QRect(crop, QSize(slice.width() * columns, slice.height() * rows)));
+  }
+
+  void aPictureThatFitsIsShownPixelForPixel() {
+    QVERIFY(SetClientSize(FForm.get(), 1030, 730));
+    Build(PatternImage(640, 480), {4, 3});
+    for (const auto &row : Probe().Tiles())
+      for (const auto &tile : row)
+        QCOMPARE(tile->size(), tile->Bitmap().size());
+  }
+
+  void aNewGameReleasesTheOldBoard() {
+    Build(PatternImage(400, 300), {4, 3});
+    QList<QPointer<TImage>> old;
+    for (const auto &row : Probe().Tiles())
+      for (const auto &tile : row)
+        old << tile;
+    QCOMPARE(old.size(), 12);
+    Build(PatternImage(400, 300), {2, 2});
+    for (const auto &tile : old)
+      QVERIFY(tile.isNull());
+    QCOMPARE(FForm->Client()->findChildren<TImage *>().size(), 4);
+  }
+
+  // A 3 x 2 board has 360 reachable arrangements: find the shortest way home and click it.
+  void playedToTheEnd() {
+    TMessageLog log;
+    RandSeed(2024);
+    Build(PatternImage(300, 200), {3, 2});
+    auto probe = Probe();
+    const auto state = [&] {
+      QVector<int> tags;
+      for (const auto &row : probe.Tiles())
+        for (const auto &tile : row)
+          tags << tile->Tag();
+      return tags;
+    };
+    const QVector<int> home{1, 2, 3, 4, 5, 6};
+    QHash<QVector<int>, QVector<int>> cameFrom; // state -> previous state
+    QQueue<QVector<int>> queue;
+    queue.enqueue(state());
+    cameFrom.insert(state(), {});
+    while (!queue.isEmpty() && !cameFrom.contains(home)) {
+      const QVector<int> s = queue.dequeue();
+      const int gap = int(s.indexOf(6));
+      for (int next : {gap - 3, gap + 3, (gap % 3 > 0) ? gap - 1 : -1, (gap % 3 < 2) ? gap + 1 : -1}) {
+        if (next < 0 || next >= 6)
+          continue;
+        QVector<int> t = s;
+        std::swap(t[gap], t[next]);
+        if (!cameFrom.contains(t)) {
+          cameFrom.insert(t, s);
+          queue.enqueue(t);
+        }
+      }
+    }
+    QVERIFY(cameFrom.contains(home));
+    QList<QVector<int>> path;
+    for (QVector<int> s = home; s != state(); s = cameFrom.value(s))
+      path.prepend(s);
+    for (const QVector<int> &s : path) {
+      // The tile that moves is the one that lands where the gap was.
+      const int gap = int(state().indexOf(6));
+      QTest::mouseClick(FindTile(s[gap]), Qt::LeftButton);
+    }
+    if (path.isEmpty())
+      probe.V->KeyPressed(13); // the shuffle came out whole: any key completes it
+    QCOMPARE(state(), home);
+    QCOMPARE(log.Texts, QStringList{QStringLiteral("Sikerült!")});
+    for (const auto &row : probe.Tiles())
+      for (const auto &tile : row)
+        QVERIFY(tile->isVisible());
+  }
+
+private:
+  TImage *FindTile(int ATag) {
+    for (const auto &row : Probe().Tiles())
+      for (const auto &tile : row)
+        if (tile->Tag() == ATag)
+          return tile;
+    return nullptr;
+  }
+};
+
+ZORVANKA_TEST_MAIN(TestBuildBoard)
+#include "tst_buildboard.moc"
