@@ -3,6 +3,10 @@
 
 #include "platform/Pictures.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -113,18 +117,33 @@ bool TPictureDialog::Execute() {
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(qBound(1, FilterIndex, int(filters.size())) - 1));
   }
-  const auto updateSuffix = [&](const QString &AFilter) {
-    dialog.setDefaultSuffix(DefaultExtFor(int(filters.indexOf(AFilter)) + 1));
+  // The extension a typed name without one gets follows the entry chosen in the type box.
+  auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+  const auto chosenEntry = [&]() -> int {
+    const int index = types ? types->currentIndex() : int(filters.indexOf(dialog.selectedNameFilter()));
+    return index >= 0 ? index + 1 : 1;
   };
-  updateSuffix(dialog.selectedNameFilter());
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, updateSuffix);
+  const auto updateSuffix = [&] { dialog.setDefaultSuffix(DefaultExtFor(chosenEntry())); };
+  updateSuffix();
+  if (types)
+    QObject::connect(types, &QComboBox::currentIndexChanged, &dialog, updateSuffix);
+  else
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, updateSuffix);
   if (!FileName.isEmpty())
     dialog.selectFile(FileName);
 
   auto *preview = new TPreviewPane(&dialog);
   if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
     grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+  // The pane follows the file under the cursor of the list, and a selection made by name.
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &APath) { preview->Show(APath); });
+  if (auto *list = dialog.findChild<QAbstractItemView *>(QStringLiteral("listView")))
+    if (QItemSelectionModel *selection = list->selectionModel())
+      QObject::connect(selection, &QItemSelectionModel::selectionChanged, preview, [selection, preview] {
+        const QModelIndexList rows = selection->selectedRows();
+        if (!rows.isEmpty())
+          preview->Show(rows.first().data(QFileSystemModel::FilePathRole).toString());
+      });
 
   if (dialog.exec() != QDialog::Accepted)
     return false;
@@ -132,7 +151,6 @@ bool TPictureDialog::Execute() {
   if (chosen.isEmpty())
     return false;
   FileName = chosen.first();
-  const int index = int(filters.indexOf(dialog.selectedNameFilter()));
-  FilterIndex = index >= 0 ? index + 1 : 1;
+  FilterIndex = chosenEntry();
   return true;
 }

@@ -1,0 +1,305 @@
+// Opening and saving pictures through the controller: limits, messages, the candidate
+// picture, formats by entry, and Qt's own file dialogs with their preview pane.
+#include "tests/Probe.h"
+#include "tests/TestSupport.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// Answers the next file dialogs in turn; each answer sets the name and entry, or cancels.
+class TDialogScript {
+public:
+  struct TAnswer {
+    QString FileName; // empty: cancel
+    int FilterIndex = 1;
+  };
+  explicit TDialogScript(QList<TAnswer> AAnswers) : FAnswers(std::move(AAnswers)) {
+    TPictureDialog::SetExecuteHook([this](TPictureDialog &ADialog) {
+      Seen << TSeen{ADialog.Kind(), ADialog.Filter, ADialog.DefaultExt, ADialog.FileName, ADialog.FilterIndex,
+                    Screen::Cursor()};
+      const TAnswer answer = FAnswers.isEmpty() ? TAnswer{} : FAnswers.takeFirst();
+      if (answer.FileName.isEmpty())
+        return false;
+      ADialog.FileName = answer.FileName;
+      ADialog.FilterIndex = answer.FilterIndex;
+      return true;
+    });
+  }
+  ~TDialogScript() { TPictureDialog::SetExecuteHook(nullptr); }
+  struct TSeen {
+    TPictureDialog::TKind Kind;
+    QString Filter, DefaultExt, FileName;
+    int FilterIndex;
+    TCursor Cursor;
+  };
+  QList<TSeen> Seen;
+
+private:
+  QList<TAnswer> FAnswers;
+};
+
+QByteArray Head(const QString &AFileName, int ACount) {
+  QFile file(AFileName);
+  return file.open(QIODevice::ReadOnly) ? file.read(ACount) : QByteArray();
+}
+
+const QString TooSmall = QStringLiteral("A kép túl kicsi. Az egyes oldalaknak minimum 100 pixelnek kell lennie.");
+} // namespace
+
+class TestFiles : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFormFo> FForm;
+  std::unique_ptr<QTemporaryDir> FDir;
+  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
+
+  QString Bmp(const QString &AName, int AWidth, int AHeight) {
+    const QString path = FDir->filePath(AName);
+    if (!QFileInfo::exists(path))
+      PatternImage(AWidth, AHeight).save(path, "BMP");
+    return path;
+  }
+
+private slots:
+  void init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    FForm = std::make_unique<TFormFo>();
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    Probe().NewPicture() = std::make_unique<TPicture>();
+  }
+  void cleanup() {
+    FForm.reset();
+    Screen::SetCursor(crDefault);
+  }
+
+  void limits_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("640 x 480 fits: 12 x 9") << QSize(1030, 730) << QSize(640, 480) << 12 << 9;
+    QTest::newRow("100 x 100: 2 x 2") << QSize(1030, 730) << QSize(100, 100) << 2 << 2;
+    QTest::newRow("120 x 99: too small") << QSize(1030, 730) << QSize(120, 99) << -1 << -1;
+    QTest::newRow("5000 x 200: 40 high on screen") << QSize(1030, 730) << QSize(5000, 200) << -1 << -1;
+    QTest::newRow("3000 x 2000: 19, not 20") << QSize(1030, 800) << QSize(3000, 2000) << 19 << 13;
+  }
+  void limits() {
+    QFETCH(QSize, client);
+    QFETCH(QSize, picture);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QVERIFY(SetClientSize(FForm.get(), client.width(), client.height()));
+    const QString file = Bmp(QStringLiteral("%1x%2.bmp").arg(picture.width()).arg(picture.height()),
+                             picture.width(), picture.height());
+    TMessageLog log;
+    TDialogScript script({{file}});
+    auto probe = Probe();
+    TPicture *before = probe.NewPicture().get();
+    TDivision limits;
+    probe.V->OpenPicture(limits);
+    QCOMPARE(limits.Columns, columns);
+    QCOMPARE(limits.Rows, rows);
+    QCOMPARE(Screen::Cursor(), crHourGlass); // the caller puts the cursor back
+    QCOMPARE(script.Seen.size(), 1);
+    QCOMPARE(script.Seen[0].Kind, TPictureDialog::dkOpen);
+    QCOMPARE(script.Seen[0].Filter, QStringLiteral("Minden képfájl (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG "
+                                                   "(*.jpg;*.jpeg)|*.jpg;*.jpeg|BMP (*.bmp)|*.bmp"));
+    QCOMPARE(script.Seen[0].FilterIndex, 1);
+    QCOMPARE(script.Seen[0].FileName, QString());
+    QCOMPARE(script.Seen[0].Cursor, crDefault); // the default cursor while choosing
+    if (columns == -1) {
+      QCOMPARE(log.Texts, QStringList{TooSmall});
+      QCOMPARE(log.Captions, QStringList{QStringLiteral("Hiba")});
+      QCOMPARE(probe.NewPicture().get(), before);
+    } else {
+      QCOMPARE(log.Count(), 0);
+      QVERIFY(probe.NewPicture().get() != before);
+      QCOMPARE(probe.NewPicture()->Bitmap().size(), picture);
+    }
+  }
+
+  void theCandidateStaysWhenALaterOpeningFails_data() {
+    QTest::addColumn<QString>("second"); // what the second opening chooses
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("raises");
+    QTest::newRow("cancelled") << QString() << QString() << false;
+    QTest::newRow("missing") << "nincs.bmp" << "A kép nem létezik." << false;
+    QTest::newRow("a folder") << "mappa.jpg" << "A kép nem létezik." << false;
+    QTest::newRow("too small") << "kicsi.bmp" << TooSmall << false;
+    QTest::newRow("not a picture") << "szemet.jpg" << QString() << true;
+    QTest::newRow("a JPEG under a .bmp name") << "valojaban.bmp" << QString() << true;
+  }
+  void theCandidateStaysWhenALaterOpeningFails() {
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    QFETCH(bool, raises);
+    Bmp(QStringLiteral("kicsi.bmp"), 90, 90);
+    QDir(FDir->path()).mkpath(QStringLiteral("mappa.jpg"));
+    {
+      QFile junk(FDir->filePath(QStringLiteral("szemet.jpg")));
+      QVERIFY(junk.open(QIODevice::WriteOnly));
+      junk.write("this is no picture at all");
+    }
+    PatternImage(300, 200).save(FDir->filePath(QStringLiteral("valojaban.bmp")), "JPEG");
+
+    TDialogScript script({{Bmp(QStringLiteral("elso.bmp"), 400, 300)},
+                          {second.isEmpty() ? QString() : FDir->filePath(second)}});
+    auto probe = Probe();
+    TDivision limits;
+    probe.V->OpenPicture(limits);
+    QCOMPARE(limits, (TDivision{8, 6}));
+    TPicture *first = probe.NewPicture().get();
+
+    TMessageLog log;
+    QString error;
+    try {
+      probe.V->OpenPicture(limits);
+    } catch (const EPlatformError &e) {
+      error = e.Message();
+    }
+    QCOMPARE(limits, (TDivision{-1, -1}));
+    QCOMPARE(probe.NewPicture().get(), first);
+    QCOMPARE(probe.NewPicture()->Bitmap().size(), QSize(400, 300));
+    QCOMPARE(log.Texts, message.isEmpty() ? QStringList() : QStringList{message});
+    if (raises) // the error report names the file
+      QVERIFY2(error.contains(second), qPrintable(error));
+    else
+      QCOMPARE(error, QString());
+  }
+
+  void extensionsMatchInAnyCase() {
+    const QString file = FDir->filePath(QStringLiteral("NAGY.JPG"));
+    QVERIFY(PatternImage(320, 240).save(file, "JPEG"));
+    TDialogScript script({{file}});
+    TDivision limits;
+    Probe().V->OpenPicture(limits);
+    QCOMPARE(limits, (TDivision{6, 4}));
+  }
+
+  void theFormatFollowsTheEntry_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("BMP under .jpg") << 1 << "a.jpg" << QByteArray("BM");
+    QTest::newRow("JPEG under .bmp") << 2 << "b.bmp" << QByteArray("\xFF\xD8\xFF");
+    QTest::newRow("BMP") << 1 << "c.bmp" << QByteArray("BM");
+    QTest::newRow("JPEG") << 2 << "d.JPG" << QByteArray("\xFF\xD8\xFF");
+  }
+  void theFormatFollowsTheEntry() {
+    QFETCH(int, entry);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    const QString file = FDir->filePath(name);
+    {
+      QFile old(file); // an existing file is replaced without a question
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old contents");
+    }
+    TDialogScript script({{file, entry}});
+    TImage image(FForm->Client());
+    const QImage picture = PatternImage(123, 45);
+    image.SetBitmap(picture);
+    Probe().V->SaveCurrent(&image);
+    QCOMPARE(script.Seen[0].Kind, TPictureDialog::dkSave);
+    QCOMPARE(script.Seen[0].Filter, QStringLiteral("Bitkép (*.BMP)|*.BMP|JPEG(*.JPG)|*.JPG"));
+    QCOMPARE(script.Seen[0].DefaultExt, QStringLiteral("bmp"));
+    QCOMPARE(script.Seen[0].FilterIndex, 1);
+    QCOMPARE(Head(file, magic.size()), magic);
+    QCOMPARE(Screen::Cursor(), crDefault);
+    const QImage saved(file, entry == 1 ? "BMP" : "JPEG");
+    QCOMPARE(saved.size(), picture.size());
+    if (entry == 1)
+      QVERIFY(saved.convertToFormat(QImage::Format_RGB32) == picture);
+  }
+
+  void aCancelledSaveWritesNothing() {
+    TDialogScript script({TDialogScript::TAnswer{}});
+    TImage image(FForm->Client());
+    image.SetBitmap(PatternImage(10, 10));
+    Probe().V->SaveCurrent(&image);
+    QCOMPARE(QDir(FDir->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(Screen::Cursor(), crDefault);
+  }
+
+  // Qt's own dialogs: the filters as written, the preview pane, a typed name.
+  void theOpenDialogShowsAPreview() {
+    const QString file = Bmp(QStringLiteral("elonezet.bmp"), 640, 480);
+    QString shownFilter;
+    bool previewShown = false;
+    QString previewInfo;
+    TModalAnswer answer([&](QWidget *AModal) {
+      auto *dialog = qobject_cast<QFileDialog *>(AModal);
+      QVERIFY(dialog);
+      shownFilter = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+      dialog->setDirectory(FDir->path());
+      // The folder is read in the background; select the file once it is listed.
+      auto *model = dialog->findChild<QFileSystemModel *>();
+      QTRY_VERIFY(model && model->index(file).isValid());
+      dialog->selectFile(file);
+      auto *image = dialog->findChild<QLabel *>(QStringLiteral("previewImage"));
+      auto *info = dialog->findChild<QLabel *>(QStringLiteral("previewInfo"));
+      QVERIFY(image && info);
+      QTRY_VERIFY(!image->pixmap().isNull());
+      previewShown = true;
+      previewInfo = info->text();
+      dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
+      static_cast<QDialog *>(dialog)->accept();
+    });
+    TDivision limits;
+    Probe().V->OpenPicture(limits);
+    QVERIFY(answer.Fired());
+    QCOMPARE(shownFilter, QStringLiteral("Minden képfájl (*.jpg;*.jpeg;*.bmp)"));
+    QVERIFY(previewShown);
+    QCOMPARE(previewInfo, QStringLiteral("640 × 480 képpont"));
+    QCOMPARE(limits, (TDivision{12, 9}));
+  }
+
+  void theSaveDialogAddsTheEntrysExtension_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("Bitkép") << 0 << "kep.bmp" << QByteArray("BM");
+    QTest::newRow("JPEG") << 1 << "kep.jpg" << QByteArray("\xFF\xD8\xFF");
+  }
+  void theSaveDialogAddsTheEntrysExtension() {
+    QFETCH(int, entry);
+    QFETCH(QString, expected);
+    QFETCH(QByteArray, magic);
+    const QString target = FDir->filePath(expected);
+    {
+      QFile old(target); // replaced without a question
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    QStringList shownFilters;
+    TModalAnswer answer([&](QWidget *AModal) {
+      auto *dialog = qobject_cast<QFileDialog *>(AModal);
+      QVERIFY(dialog);
+      auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+      for (int i = 0; i < types->count(); ++i)
+        shownFilters << types->itemText(i);
+      dialog->setDirectory(FDir->path());
+      types->setCurrentIndex(entry);
+      dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("kep"));
+      static_cast<QDialog *>(dialog)->accept();
+    });
+    TImage image(FForm->Client());
+    image.SetBitmap(PatternImage(64, 48));
+    Probe().V->SaveCurrent(&image);
+    QVERIFY(answer.Fired());
+    QCOMPARE(shownFilters, (QStringList{"Bitkép (*.BMP)", "JPEG(*.JPG)"}));
+    QCOMPARE(Head(target, magic.size()), magic);
+    QVERIFY(QApplication::topLevelWidgets().size() < 10);
+    QCOMPARE(StrayWindows({FForm.get()}), QList<QWidget *>()); // no question came up, nothing left open
+  }
+};
+
+ZORVANKA_TEST_MAIN(TestFiles)
+#include "tst_files.moc"
