@@ -1,6 +1,7 @@
 // Pictures and bitmaps: the picture holder, loading by extension, BMP and JPEG writing.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,10 @@ void InitPictureLimits();
 // A new bitmap of the program's pixel format (QImage::Format_RGB32), uninitialised.
 // Raises EPlatformError instead of handing back a null image when it cannot be made.
 QImage NewBitmap(int AWidth, int AHeight);
+// The same without raising: a null image when the bitmap cannot be made. Large bitmaps
+// get memory the system may back with huge pages, which makes the first writing of a
+// freshly decoded picture several times cheaper.
+QImage AllocateBitmap(int AWidth, int AHeight);
 
 // A picture holder: holds one picture as a bitmap (Format_RGB32); never shown.
 class TPicture {
@@ -51,3 +56,9 @@ void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName);
 // decoded cheaply (libjpeg's 1/2..1/8 scaling, Qt's scaled reading for BMP).
 // Returns a null image for anything that cannot be shown; never raises.
 QImage LoadPreview(const QString &AFileName, QSize ABox, QSize *AFullSize = nullptr);
+
+// Decodes a picture held in memory as LoadFromFile decodes a file of the given format
+// ("bmp", "jpg", "jpeg"; any letter case), with the same checks and a pixel cap (the
+// fuzzers lower it). Raises EPlatformError whose message names AName.
+QImage DecodePictureData(const QByteArray &AData, const QString &AFormat, const QString &AName,
+                         qint64 AMaxPixels = MaxPicturePixels);

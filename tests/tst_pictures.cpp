@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -315,6 +317,7 @@ private slots:
   void LoadMatchesExtensionInAnyCase();
   void AssignTakesAnyFormat();
   void SavedJpegIsBaselineQuality90();
+  void SavedJpegMatchesCjpeg();
   void SavedBmpIs24BitAndExact();
   void SaveReplacesExistingFileWhole();
   void RefusesBadFiles_data();
@@ -331,6 +334,7 @@ private slots:
   void FileExistsForFilesOnly();
   void NewBitmapChecksSize_data();
   void NewBitmapChecksSize();
+  void LargeBitmapBehavesAsAnyOther();
 };
 
 void TestPictures::DecodesEveryColourSpace_data() {
@@ -497,6 +501,31 @@ void TestPictures::SavedJpegIsBaselineQuality90() {
   QCOMPARE(back.Bitmap().size(), source.size());
   const double error = MeanAbsError(back.Bitmap(), source);
   QVERIFY2(error < 2.0, qPrintable(QString::number(error)));
+}
+
+// cjpeg -quality 90 uses the settings the program promises; with the same libjpeg the
+// files are identical byte for byte.
+void TestPictures::SavedJpegMatchesCjpeg() {
+  const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
+  if (cjpeg.isEmpty())
+    QSKIP("cjpeg is not on PATH");
+  const QImage source = PatternImage(300, 200);
+  QByteArray ppm = QByteArray("P6\n300 200\n255\n");
+  for (int y = 0; y < source.height(); ++y)
+    for (int x = 0; x < source.width(); ++x) {
+      const QRgb pixel = source.pixel(x, y);
+      ppm.append(char(qRed(pixel))).append(char(qGreen(pixel))).append(char(qBlue(pixel)));
+    }
+  const QString ppmName = Write(QStringLiteral("source.ppm"), ppm), ours = Path(QStringLiteral("ours.jpg")),
+                theirs = Path(QStringLiteral("cjpeg.jpg"));
+  SaveJpegToFile(source, ours);
+  QProcess process;
+  process.start(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-outfile"), theirs, ppmName});
+  QVERIFY(process.waitForFinished());
+  QCOMPARE(process.exitCode(), 0);
+  QFile a(ours), b(theirs);
+  QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  QCOMPARE(a.readAll(), b.readAll());
 }
 
 void TestPictures::SavedBmpIs24BitAndExact() {
@@ -870,6 +899,27 @@ void TestPictures::NewBitmapChecksSize() {
     QVERIFY2(!made, qPrintable(e.Message()));
     QVERIFY2(e.Message().contains(QString::number(width)), qPrintable(e.Message()));
   }
+}
+
+// Large bitmaps live in memory of their own (for huge pages); copies must still detach
+// and the memory must go when the last copy does.
+void TestPictures::LargeBitmapBehavesAsAnyOther() {
+  QImage copy;
+  {
+    QImage bitmap = NewBitmap(2048, 2048);
+    bitmap.fill(qRgb(1, 2, 3));
+    bitmap.setPixel(2047, 2047, qRgb(9, 9, 9));
+    copy = bitmap;
+    copy.setPixel(0, 0, qRgb(7, 7, 7));
+    QCOMPARE(bitmap.pixel(0, 0), qRgb(1, 2, 3));
+    QCOMPARE(copy.pixel(2047, 2047), qRgb(9, 9, 9));
+    const QImage shared = bitmap;
+    QCOMPARE(shared.constBits(), bitmap.constBits());
+  }
+  QCOMPARE(copy.pixel(0, 0), qRgb(7, 7, 7));
+  QCOMPARE(copy.scaled(64, 64).pixel(10, 10), qRgb(1, 2, 3));
+  QVERIFY(AllocateBitmap(0, 10).isNull());
+  QVERIFY(AllocateBitmap(16385, 16384).isNull());
 }
 
 ZORVANKA_TEST_MAIN(TestPictures)

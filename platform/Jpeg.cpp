@@ -1,0 +1,355 @@
+// The JPEG codec: libjpeg called directly, decoding straight into RGB32 bitmaps.
+#include "platform/Jpeg.h"
+
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include <jpeglib.h>
+// After jpeglib.h: the message codes (JERR_OUT_OF_MEMORY and so on).
+#include <jerror.h>
+
+// libjpeg reports errors through error_exit, which must not return. Ours formats the
+// message and longjmps back to the libjpeg-calling function that armed the jump. C++
+// exceptions must not cross libjpeg's C frames, and longjmp must not skip C++
+// destructors, so each function below that calls setjmp holds only plain data and
+// pointers, and the C++ side (QImage, QByteArray) lives in the callers.
+
+namespace {
+
+struct TErrorManager {
+  jpeg_error_mgr Pub; // first, so libjpeg's pointer to it is a pointer to the whole
+  jmp_buf Jump;
+  int Code;           // libjpeg's message code of the failure
+  bool TooManyScans;  // set by the progress monitor
+  char Message[JMSG_LENGTH_MAX];
+};
+
+struct TProgress {
+  jpeg_progress_mgr Pub; // first, as above
+  int MaxScans;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr AInfo) {
+  auto *err = reinterpret_cast<TErrorManager *>(AInfo->err);
+  err->Code = AInfo->err->msg_code;
+  (*AInfo->err->format_message)(AInfo, err->Message);
+  longjmp(err->Jump, 1);
+}
+
+// Nothing goes to stderr; warnings are only counted (num_warnings).
+void OutputMessage(j_common_ptr) {}
+
+// Called between chunks of input while a progressive file is absorbed.
+void ProgressMonitor(j_common_ptr AInfo) {
+  if (!AInfo->is_decompressor)
+    return;
+  auto *progress = reinterpret_cast<TProgress *>(AInfo->progress);
+  auto *decompress = reinterpret_cast<j_decompress_ptr>(AInfo);
+  if (progress->MaxScans > 0 && decompress->input_scan_number > progress->MaxScans) {
+    auto *err = reinterpret_cast<TErrorManager *>(AInfo->err);
+    err->TooManyScans = true;
+    std::snprintf(err->Message, sizeof err->Message, "More than %d scans", progress->MaxScans);
+    longjmp(err->Jump, 1);
+  }
+}
+
+void InitErrorManager(TErrorManager *AErr) {
+  jpeg_std_error(&AErr->Pub);
+  AErr->Pub.error_exit = ErrorExit;
+  AErr->Pub.output_message = OutputMessage;
+  AErr->Code = 0;
+  AErr->TooManyScans = false;
+  AErr->Message[0] = '\0';
+}
+
+// ---- Decoding -------------------------------------------------------------------------
+
+// Where a decode stands; plain data only (it lives across setjmp).
+struct TDecodeState {
+  jpeg_decompress_struct Info;
+  TErrorManager Err;
+  TProgress Progress;
+  bool Created;
+  bool Cmyk;      // decoded as CMYK, to be turned into RGB by us
+  bool Inverted;  // Adobe's CMYK: 0 means full ink
+  int FullWidth;  // from the header; 0 until it is read
+  int FullHeight;
+};
+
+enum TStep { stOk, stFailed, stTooLarge };
+
+// The denominator (1, 2, 4 or 8) of the strongest reduction that still covers the
+// picture fitted into the box: the fitting factor is min(box/size) over the two sides,
+// and 1/denom covers it when, on at least one side, size/denom >= box.
+unsigned ScaleDenominator(long AWidth, long AHeight, long ABoxWidth, long ABoxHeight) {
+  if (ABoxWidth <= 0 || ABoxHeight <= 0)
+    return 1;
+  for (unsigned denom = 8; denom > 1; denom /= 2)
+    if (AWidth >= long(denom) * ABoxWidth || AHeight >= long(denom) * ABoxHeight)
+      return denom;
+  return 1;
+}
+
+// Reads the header, checks the size, sets up the output and starts decompressing
+// (which absorbs every scan of a progressive file).
+TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned long ASize,
+                  const TJpegDecodeOptions *AOptions) {
+  InitErrorManager(&AState->Err);
+  AState->Info.err = &AState->Err.Pub;
+  if (setjmp(AState->Err.Jump))
+    return stFailed;
+
+  jpeg_create_decompress(&AState->Info);
+  AState->Created = true;
+  AState->Progress.Pub.progress_monitor = ProgressMonitor;
+  AState->Progress.MaxScans = AOptions->MaxScans;
+  AState->Info.progress = &AState->Progress.Pub;
+  jpeg_mem_src(&AState->Info, AData, ASize);
+  jpeg_read_header(&AState->Info, TRUE);
+
+  AState->FullWidth = int(AState->Info.image_width);
+  AState->FullHeight = int(AState->Info.image_height);
+  if (qint64(AState->FullWidth) * AState->FullHeight > AOptions->MaxPixels)
+    return stTooLarge;
+
+  switch (AState->Info.jpeg_color_space) {
+  case JCS_CMYK:
+  case JCS_YCCK:
+    AState->Info.out_color_space = JCS_CMYK;
+    AState->Cmyk = true;
+    AState->Inverted = AState->Info.saw_Adobe_marker;
+    break;
+  default:
+    // Grayscale, YCbCr and RGB go straight into the bitmap's byte order; the fourth
+    // byte comes out as 0xFF.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    AState->Info.out_color_space = JCS_EXT_BGRA;
+#else
+    AState->Info.out_color_space = JCS_EXT_ARGB;
+#endif
+    break;
+  }
+  AState->Info.scale_num = 1;
+  AState->Info.scale_denom = ScaleDenominator(AState->FullWidth, AState->FullHeight, AOptions->Box.width(),
+                                              AOptions->Box.height());
+  jpeg_start_decompress(&AState->Info);
+  return stOk;
+}
+
+// Reads every scanline into the bitmap's memory (4 bytes a pixel either way).
+TStep ReadPixels(TDecodeState *AState, unsigned char *ABits, qsizetype ABytesPerLine) {
+  if (setjmp(AState->Err.Jump))
+    return stFailed;
+  const unsigned height = AState->Info.output_height;
+  while (AState->Info.output_scanline < height) {
+    JSAMPROW rows[16];
+    unsigned count = 0;
+    for (; count < 16 && AState->Info.output_scanline + count < height; ++count)
+      rows[count] = ABits + qsizetype(AState->Info.output_scanline + count) * ABytesPerLine;
+    if (jpeg_read_scanlines(&AState->Info, rows, count) == 0)
+      return stFailed; // cannot happen with data in memory; never loop forever
+  }
+  // jpeg_finish_decompress is left out on purpose: every pixel is in, and whatever
+  // follows the last scan is of no interest.
+  return stOk;
+}
+
+void EndDecode(TDecodeState *AState) {
+  if (!AState->Created)
+    return;
+  if (setjmp(AState->Err.Jump))
+    return; // jpeg_destroy never fails; this only keeps a stale jump impossible
+  jpeg_destroy_decompress(&AState->Info);
+  AState->Created = false;
+}
+
+// CMYK (4 bytes a pixel, in place) to RGB32. Adobe's files store the inks inverted
+// (255 = no ink), so there R = C·K/255; plain files store ink amounts.
+void CmykToRgb(QImage &AImage, bool AInverted) {
+  for (int y = 0; y < AImage.height(); ++y) {
+    uchar *line = AImage.scanLine(y);
+    auto *out = reinterpret_cast<QRgb *>(line);
+    for (int x = 0; x < AImage.width(); ++x) {
+      int c = line[4 * x], m = line[4 * x + 1], yellow = line[4 * x + 2], k = line[4 * x + 3];
+      if (!AInverted) {
+        c = 255 - c;
+        m = 255 - m;
+        yellow = 255 - yellow;
+        k = 255 - k;
+      }
+      out[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (yellow * k + 127) / 255);
+    }
+  }
+}
+
+TJpegError ErrorFromCode(const TErrorManager &AErr) {
+  if (AErr.TooManyScans)
+    return jeTooManyScans;
+  switch (AErr.Code) {
+  case JERR_OUT_OF_MEMORY:
+    return jeOutOfMemory;
+  case JERR_EMPTY_IMAGE:
+    return jeZeroSize;
+  case JERR_IMAGE_TOO_BIG:
+    return jeTooLarge;
+  case JERR_INPUT_EMPTY:
+    return jeEmpty;
+  default:
+    return jeDamaged;
+  }
+}
+
+// ---- Encoding -------------------------------------------------------------------------
+
+struct TEncodeState {
+  jpeg_compress_struct Info;
+  TErrorManager Err;
+  bool Created;
+  unsigned char *Out; // malloc'd by jpeg_mem_dest; freed by the caller
+  unsigned long OutSize;
+};
+
+// Compresses RGB32 rows, turning each into RGB in ARow (3 bytes a pixel) on the way.
+bool RunEncode(TEncodeState *AState, const uchar *ABits, qsizetype ABytesPerLine, int AWidth, int AHeight,
+               int AQuality, unsigned char *ARow) {
+  InitErrorManager(&AState->Err);
+  AState->Info.err = &AState->Err.Pub;
+  if (setjmp(AState->Err.Jump))
+    return false;
+
+  jpeg_create_compress(&AState->Info);
+  AState->Created = true;
+  jpeg_mem_dest(&AState->Info, &AState->Out, &AState->OutSize);
+  AState->Info.image_width = JDIMENSION(AWidth);
+  AState->Info.image_height = JDIMENSION(AHeight);
+  AState->Info.input_components = 3;
+  AState->Info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&AState->Info);
+  jpeg_set_quality(&AState->Info, AQuality, TRUE);
+  jpeg_start_compress(&AState->Info, TRUE);
+  while (AState->Info.next_scanline < AState->Info.image_height) {
+    const auto *in = reinterpret_cast<const QRgb *>(ABits + qsizetype(AState->Info.next_scanline) * ABytesPerLine);
+    unsigned char *out = ARow;
+    for (int x = 0; x < AWidth; ++x, out += 3) {
+      const QRgb pixel = in[x];
+      out[0] = uchar(qRed(pixel));
+      out[1] = uchar(qGreen(pixel));
+      out[2] = uchar(qBlue(pixel));
+    }
+    JSAMPROW row = ARow;
+    jpeg_write_scanlines(&AState->Info, &row, 1);
+  }
+  jpeg_finish_compress(&AState->Info);
+  return true;
+}
+
+void EndEncode(TEncodeState *AState) {
+  if (AState->Created) {
+    if (!setjmp(AState->Err.Jump))
+      jpeg_destroy_compress(&AState->Info);
+    AState->Created = false;
+  }
+  std::free(AState->Out);
+  AState->Out = nullptr;
+}
+
+} // namespace
+
+TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOptions &AOptions) {
+  TJpegDecoded result;
+  if (!AData || ASize <= 0) {
+    result.Error = jeEmpty;
+    return result;
+  }
+  if (quint64(ASize) > ULONG_MAX) {
+    result.Error = jeTooLarge;
+    return result;
+  }
+
+  TDecodeState state{};
+  TStep step = StartDecode(&state, reinterpret_cast<const unsigned char *>(AData), static_cast<unsigned long>(ASize),
+                           &AOptions);
+  if (state.FullWidth > 0 && state.FullHeight > 0)
+    result.FullSize = QSize(state.FullWidth, state.FullHeight);
+
+  QImage image;
+  if (step == stOk) {
+    // A null image when the memory cannot be had.
+    image = AllocateBitmap(int(state.Info.output_width), int(state.Info.output_height));
+    if (image.isNull())
+      result.Error = jeOutOfMemory;
+    else
+      step = ReadPixels(&state, image.bits(), image.bytesPerLine());
+  }
+  result.Warnings = int(state.Err.Pub.num_warnings);
+  if (step == stTooLarge)
+    result.Error = jeTooLarge;
+  else if (step == stFailed) {
+    result.Error = ErrorFromCode(state.Err);
+    result.Detail = QString::fromLatin1(state.Err.Message);
+  }
+  const bool cmyk = state.Cmyk, inverted = state.Inverted;
+  EndDecode(&state);
+
+  if (result.Error == jeNone) {
+    if (cmyk)
+      CmykToRgb(image, inverted);
+    result.Image = std::move(image);
+  }
+  return result;
+}
+
+bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError, QString *ADetail) {
+  auto fail = [&](TJpegError AWhy, const QString &ADetailText) {
+    if (AError)
+      *AError = AWhy;
+    if (ADetail)
+      *ADetail = ADetailText;
+    return false;
+  };
+  if (AError)
+    *AError = jeNone;
+  if (ADetail)
+    ADetail->clear();
+  if (ABitmap.isNull())
+    return fail(jeZeroSize, QString());
+  if (ABitmap.width() > JPEG_MAX_DIMENSION || ABitmap.height() > JPEG_MAX_DIMENSION)
+    return fail(jeTooLarge, QString());
+
+  try {
+    QImage source = ABitmap;
+    if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32)
+      source = source.convertToFormat(QImage::Format_RGB32);
+    if (source.isNull())
+      return fail(jeOutOfMemory, QString());
+    std::vector<unsigned char> row(size_t(source.width()) * 3);
+
+    TEncodeState state{};
+    const bool ok = RunEncode(&state, source.constBits(), source.bytesPerLine(), source.width(), source.height(),
+                              AQuality, row.data());
+    if (!ok) {
+      const TJpegError why = state.Err.Code == JERR_OUT_OF_MEMORY ? jeOutOfMemory : jeFailed;
+      const QString detail = QString::fromLatin1(state.Err.Message);
+      EndEncode(&state);
+      return fail(why, detail);
+    }
+    // The copy may fail for want of memory: free libjpeg's buffer either way.
+    QByteArray encoded;
+    try {
+      encoded = QByteArray(reinterpret_cast<const char *>(state.Out), qsizetype(state.OutSize));
+    } catch (const std::bad_alloc &) {
+      EndEncode(&state);
+      return fail(jeOutOfMemory, QString());
+    }
+    EndEncode(&state);
+    *AOut = std::move(encoded);
+    return true;
+  } catch (const std::bad_alloc &) {
+    return fail(jeOutOfMemory, QString());
+  }
+}

@@ -1,0 +1,57 @@
+// The JPEG codec: decoding into and encoding from the program's bitmaps, in memory, via libjpeg.
+#pragma once
+
+#include "platform/Pictures.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+// Why a decode or an encode failed; Pictures.cpp words it for the player.
+enum TJpegError {
+  jeNone,
+  jeEmpty,        // no bytes at all
+  jeDamaged,      // not a JPEG stream, or one that libjpeg cannot decode
+  jeZeroSize,     // the header claims no pixels
+  jeTooLarge,     // more pixels than the cap allows, or wider/higher than JPEG allows
+  jeTooManyScans, // a progressive stream with more scans than the cap allows
+  jeOutOfMemory,  // libjpeg or the bitmap could not get the memory
+  jeFailed,       // encoding failed for another reason (Detail says which)
+};
+
+struct TJpegDecodeOptions {
+  // Area of the largest picture that gets decoded, checked on the header before
+  // anything is allocated.
+  qint64 MaxPixels = MaxPicturePixels;
+  // Progressive streams with more scans than this are refused: crafted files with
+  // thousands of scans would otherwise take minutes. 0: no limit.
+  int MaxScans = 100;
+  // Empty: full size. Otherwise libjpeg's own scaling picks the strongest reduction
+  // (1/2, 1/4 or 1/8) whose result still covers the picture fitted into this box.
+  QSize Box;
+};
+
+struct TJpegDecoded {
+  QImage Image;     // QImage::Format_RGB32; null on failure
+  QSize FullSize;   // from the header, whenever the header could be read
+  TJpegError Error = jeNone;
+  QString Detail;   // libjpeg's own (English) message for the failure, if any
+  int Warnings = 0; // corrupt or truncated data that libjpeg got over
+  bool Ok() const { return Error == jeNone; }
+};
+
+// Decodes a whole JPEG stream: grayscale, YCbCr, RGB, CMYK and YCCK (Adobe's inverted
+// CMYK too), baseline and progressive. Never raises, never exits. Data that libjpeg gets
+// over with a warning (a truncated file, a corrupt stretch) decodes, the missing part grey.
+TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOptions &AOptions = {});
+inline TJpegDecoded DecodeJpeg(const QByteArray &AData, const TJpegDecodeOptions &AOptions = {}) {
+  return DecodeJpeg(AData.constData(), AData.size(), AOptions);
+}
+
+// Encodes a bitmap (any format; Format_RGB32 is read without a copy) as a sequential
+// colour JPEG: 3 RGB components, libjpeg's defaults, the given quality with baseline
+// tables forced. Returns false with AError (and ADetail) set on failure; never raises.
+bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError = nullptr,
+                QString *ADetail = nullptr);
