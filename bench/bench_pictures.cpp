@@ -2,7 +2,7 @@
 // against a reference measured in the same run (djpeg, cjpeg, a plain memory copy, plain
 // file reads and writes), reported as ratios.
 //
-//   bench_pictures            6000 x 4000, best of 5
+//   bench_pictures            6000 x 4000, 5 runs of each (best and median shown)
 //   bench_pictures --quick    a tiny picture, once: only proves that everything works
 //   bench_pictures --size 3000x2000 --repeat 3
 #include "platform/Errors.h"
@@ -24,19 +24,26 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// The best of ARepeats runs, in milliseconds: the least disturbed one.
-double BestMs(int ARepeats, const std::function<void()> &AWork) {
-  double best = 1e300;
+// Times of ARepeats runs, in milliseconds: the best (the least disturbed) and the median.
+struct TTiming {
+  double Best = -1;
+  double Median = -1;
+};
+
+TTiming Time(int ARepeats, const std::function<void()> &AWork) {
+  std::vector<double> times;
   for (int i = 0; i < ARepeats; ++i) {
     QElapsedTimer timer;
     timer.start();
     AWork();
-    best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    times.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  return best;
+  std::sort(times.begin(), times.end());
+  return {times.front(), times[times.size() / 2]};
 }
 
 // Smooth gradients, a fine texture, hard-edged discs and a little noise: compresses
@@ -97,12 +104,13 @@ bool RunTool(const QString &AProgram, const QStringList &AArguments) {
   return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void Row(const char *AWhat, double AOurs, const char *AReference, double AReferenceMs) {
-  if (AReferenceMs > 0)
-    std::printf("%-34s %9.1f ms   %-34s %9.1f ms   ratio %5.2f\n", AWhat, AOurs, AReference, AReferenceMs,
-                AOurs / AReferenceMs);
+// Our time against a reference: best (median) of each, and the ratio of the bests.
+void Row(const char *AWhat, TTiming AOurs, const char *AReference, TTiming AReferenceMs) {
+  if (AReferenceMs.Best > 0)
+    std::printf("%-32s %7.1f (%7.1f) ms   %-32s %7.1f (%7.1f) ms   ratio %5.2f\n", AWhat, AOurs.Best, AOurs.Median,
+                AReference, AReferenceMs.Best, AReferenceMs.Median, AOurs.Best / AReferenceMs.Best);
   else
-    std::printf("%-34s %9.1f ms   %-34s %12s\n", AWhat, AOurs, AReference, "(not found)");
+    std::printf("%-32s %7.1f (%7.1f) ms   %-32s %s\n", AWhat, AOurs.Best, AOurs.Median, AReference, "(not found)");
 }
 
 [[noreturn]] void Fail(const char *AWhat) {
@@ -148,21 +156,21 @@ int main(int argc, char **argv) {
 
     const QImage source = PhotoLikePicture(width, height);
     const qsizetype pixelBytes = qsizetype(width) * height * 4;
-    std::printf("picture %d x %d (%.1f MB as RGB32), best of %d\n", width, height, double(pixelBytes) / 1e6,
+    std::printf("picture %d x %d (%.1f MB as RGB32), %d runs each\n", width, height, double(pixelBytes) / 1e6,
                 repeats);
 
     // Encoding: ours from the RGB32 bitmap in memory; cjpeg from a PPM file.
     QByteArray jpeg;
-    const double encode = BestMs(repeats, [&] {
+    const TTiming encode = Time(repeats, [&] {
       if (!EncodeJpeg(source, 90, &jpeg))
         Fail("encoding failed");
     });
     if (!WriteFile(jpegName, jpeg) || !WriteFile(ppmName, Ppm(source)))
       Fail("cannot write the temporary files");
-    double cjpegMs = -1;
+    TTiming cjpegMs;
     if (!cjpeg.isEmpty()) {
       const QString out = dir.filePath(QStringLiteral("cjpeg.jpg"));
-      cjpegMs = BestMs(repeats, [&] {
+      cjpegMs = Time(repeats, [&] {
         if (!RunTool(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-outfile"), out,
                              ppmName}))
           Fail("cjpeg failed");
@@ -173,14 +181,14 @@ int main(int argc, char **argv) {
 
     // Decoding: ours into a new bitmap; djpeg to a PPM on /dev/null; a plain copy of the
     // decoded size into a fresh buffer (its first touch is part of any decode too).
-    const double decode = BestMs(repeats, [&] {
+    const TTiming decode = Time(repeats, [&] {
       const TJpegDecoded result = DecodeJpeg(jpeg);
       if (!result.Ok() || result.Image.size() != source.size())
         Fail("decoding failed");
     });
-    double djpegMs = -1, djpegStartMs = -1;
+    TTiming djpegMs, djpegStartMs;
     if (!djpeg.isEmpty()) {
-      djpegMs = BestMs(repeats, [&] {
+      djpegMs = Time(repeats, [&] {
         if (!RunTool(djpeg, {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), jpegName}))
           Fail("djpeg failed");
       });
@@ -189,12 +197,12 @@ int main(int argc, char **argv) {
       QByteArray tinyJpeg;
       if (!EncodeJpeg(source.copy(0, 0, 8, 8), 90, &tinyJpeg) || !WriteFile(tiny, tinyJpeg))
         Fail("cannot write the tiny JPEG");
-      djpegStartMs = BestMs(repeats, [&] {
+      djpegStartMs = Time(repeats, [&] {
         if (!RunTool(djpeg, {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), tiny}))
           Fail("djpeg failed");
       });
     }
-    const double copy = BestMs(repeats, [&] {
+    const TTiming copy = Time(repeats, [&] {
       std::unique_ptr<char[]> target(new char[size_t(pixelBytes)]);
       std::memcpy(target.get(), source.constBits(), size_t(pixelBytes));
       if (target[size_t(pixelBytes) - 1] != char(source.constBits()[pixelBytes - 1]))
@@ -202,40 +210,41 @@ int main(int argc, char **argv) {
     });
     std::unique_ptr<char[]> warm(new char[size_t(pixelBytes)]);
     std::memset(warm.get(), 0, size_t(pixelBytes));
-    const double warmCopy = BestMs(repeats, [&] {
+    const TTiming warmCopy = Time(repeats, [&] {
       std::memcpy(warm.get(), source.constBits(), size_t(pixelBytes));
       if (warm[size_t(pixelBytes) - 1] != char(source.constBits()[pixelBytes - 1]))
         Fail("memcpy");
     });
     TPicture picture;
-    const double load = BestMs(repeats, [&] { picture.LoadFromFile(jpegName); });
+    const TTiming load = Time(repeats, [&] { picture.LoadFromFile(jpegName); });
 
     // BMP: ours against writing and reading the same number of bytes as a plain file.
-    const double bmpSave = BestMs(repeats, [&] { SaveBitmapToFile(source, bmpName); });
+    const TTiming bmpSave = Time(repeats, [&] { SaveBitmapToFile(source, bmpName); });
     const QByteArray bmpBytes = ReadFile(bmpName);
     const QString rawName = dir.filePath(QStringLiteral("raw.bin"));
-    const double rawWrite = BestMs(repeats, [&] {
+    const TTiming rawWrite = Time(repeats, [&] {
       if (!WriteFile(rawName, bmpBytes))
         Fail("plain write failed");
     });
     // QSaveFile, as the program saves: a temporary file, flushed to the disk, renamed.
-    const double safeWrite = BestMs(repeats, [&] {
+    const TTiming safeWrite = Time(repeats, [&] {
       QSaveFile file(rawName);
       if (!file.open(QIODevice::WriteOnly) || file.write(bmpBytes) != bmpBytes.size() || !file.commit())
         Fail("safe write failed");
     });
-    const double bmpLoad = BestMs(repeats, [&] { picture.LoadFromFile(bmpName); });
+    const TTiming bmpLoad = Time(repeats, [&] { picture.LoadFromFile(bmpName); });
     if (picture.Bitmap() != source)
       Fail("the BMP read back differs");
-    const double rawRead = BestMs(repeats, [&] {
+    const TTiming rawRead = Time(repeats, [&] {
       if (ReadFile(bmpName).size() != bmpBytes.size())
         Fail("plain read failed");
     });
 
-    std::printf("djpeg start-up (8 x 8 picture): %.1f ms\n\n", djpegStartMs);
+    std::printf("djpeg start-up (8 x 8 picture): %.1f ms\n\nbest (median) of each\n", djpegStartMs.Best);
     Row("decode (DecodeJpeg, memory)", decode, "djpeg (process, file)", djpegMs);
-    if (djpegMs > 0)
-      Row("decode (DecodeJpeg, memory)", decode, "djpeg minus its start-up", std::max(0.01, djpegMs - djpegStartMs));
+    if (djpegMs.Best > 0)
+      Row("decode (DecodeJpeg, memory)", decode, "djpeg minus its start-up",
+          {std::max(0.01, djpegMs.Best - djpegStartMs.Best), std::max(0.01, djpegMs.Median - djpegStartMs.Median)});
     Row("decode (DecodeJpeg, memory)", decode, "memcpy to a fresh new[] buffer", copy);
     Row("decode (DecodeJpeg, memory)", decode, "memcpy to a warm buffer", warmCopy);
     Row("load .jpg (TPicture, file)", load, "djpeg (process, file)", djpegMs);
