@@ -19,7 +19,7 @@ TFormOk::TFormOk(QObject *AOwner) : TFormBase(ParentWindowOf(AOwner)), FOwner(AO
   SetPosition(poMainFormCenter);
   SetWidth(544);
   SetHeight(375);
-  move(192, 107);
+  // Centred over the main window when shown; the designed place (192, 107) is not used.
 
   btOk = new TButton(QStringLiteral("Ok"), this);
   btOk->setObjectName(QStringLiteral("btOk"));

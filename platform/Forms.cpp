@@ -85,8 +85,21 @@ void TFormBase::SetPosition(TPosition APosition) {
 }
 
 int TFormBase::ShowModal() {
-  if (FPosition == poDesigned)
+  if (FPosition == poDesigned) {
     setAttribute(Qt::WA_Moved, true); // shown exactly where it was put
+  } else if (FPosition == poMainFormCenter && parentWidget()) {
+    // Centred over the main window's outer bounds, kept on its screen.
+    const QWidget *main = parentWidget()->window();
+    const QRect over = main->frameGeometry();
+    const QSize outer = OuterSize(this);
+    QPoint place(over.center().x() + 1 - outer.width() / 2, over.center().y() + 1 - outer.height() / 2);
+    if (const QScreen *screen = main->screen()) {
+      const QRect area = screen->availableGeometry();
+      place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - outer.width())));
+      place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - outer.height())));
+    }
+    move(place);
+  }
   return exec();
 }
 

@@ -7,7 +7,9 @@
 #include "game/uVezerlo.h"
 #include "platform/Pictures.h"
 
+#include <QHash>
 #include <QString>
+#include <QVector>
 #include <QTest>
 #include <QStringList>
 #include <memory>
@@ -74,6 +76,45 @@ public:
       rows << numbers.join(QLatin1Char(' '));
     }
     return rows.join(QStringLiteral(" / "));
+  }
+
+  // The tiles to click, in turn, to put a small board (up to 3 x 3) together: the
+  // shortest way, found by a breadth-first search over arrangements.
+  QList<int> SolvingClicks() const {
+    const int columns = V->FDivision.Columns;
+    const int cells = columns * V->FDivision.Rows;
+    QVector<int> start;
+    for (const auto &row : V->FTiles)
+      for (const auto &tile : row)
+        start << tile->Tag();
+    QVector<int> home(cells);
+    for (int k = 0; k < cells; ++k)
+      home[k] = k + 1;
+    QHash<QVector<int>, QVector<int>> cameFrom;
+    QList<QVector<int>> queue{start};
+    cameFrom.insert(start, {});
+    for (int head = 0; head < queue.size() && !cameFrom.contains(home); ++head) {
+      const QVector<int> s = queue[head];
+      const int gap = int(s.indexOf(cells));
+      const int left = gap % columns > 0 ? gap - 1 : -1;
+      const int right = gap % columns < columns - 1 ? gap + 1 : -1;
+      for (int next : {gap - columns, gap + columns, left, right}) {
+        if (next < 0 || next >= cells)
+          continue;
+        QVector<int> t = s;
+        std::swap(t[gap], t[next]);
+        if (!cameFrom.contains(t)) {
+          cameFrom.insert(t, s);
+          queue << t;
+        }
+      }
+    }
+    QList<int> clicks;
+    for (QVector<int> s = home; s != start; s = cameFrom.value(s)) {
+      const QVector<int> before = cameFrom.value(s);
+      clicks.prepend(s[int(before.indexOf(cells))]); // the tile that took the gap's place
+    }
+    return clicks;
   }
 
   // Every tile stands where its cell says, and only the gap tile is hidden (none once solved).

@@ -27,24 +27,29 @@ TMessageLog::TMessageLog() {
 TMessageLog::~TMessageLog() { TApplication::SetMessageBoxHook(nullptr); }
 
 TModalAnswer::TModalAnswer(std::function<void(QWidget *)> AAction, int ATimeoutMs)
-    : FAction(std::move(AAction)), FIgnored(QApplication::activeModalWidget()), FTimeout(ATimeoutMs) {
+    : FAction(std::move(AAction)), FIgnored(QApplication::activeModalWidget()) {
   auto *timer = new QTimer(this);
   timer->setInterval(10);
   connect(timer, &QTimer::timeout, this, &TModalAnswer::Poll);
   timer->start();
+  // A timer of its own: it fires even while the action runs a nested modal loop.
+  auto *failSafe = new QTimer(this);
+  failSafe->setInterval(ATimeoutMs);
+  connect(failSafe, &QTimer::timeout, this, [this] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != FIgnored) {
+      qWarning("TModalAnswer: closing a modal window that nobody answered: %s", modal->metaObject()->className());
+      modal->close();
+    }
+  });
+  failSafe->start();
 }
 
 void TModalAnswer::Poll() {
-  FElapsed += 10;
   QWidget *modal = QApplication::activeModalWidget();
   if (!FFired && modal && modal != FIgnored && modal->isVisible()) {
     FFired = true;
     FAction(modal);
-    return;
-  }
-  if (FElapsed > FTimeout) {
-    if (modal && modal != FIgnored)
-      modal->close();
   }
 }
 

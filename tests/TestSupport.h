@@ -51,8 +51,6 @@ private:
   std::function<void(QWidget *)> FAction;
   QPointer<QWidget> FIgnored;
   bool FFired = false;
-  int FElapsed = 0;
-  int FTimeout;
 };
 
 // A picture with a distinct colour in every pixel (up to 4096 x 4096), so that any

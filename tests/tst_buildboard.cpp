@@ -3,7 +3,6 @@
 #include "tests/Probe.h"
 #include "tests/TestSupport.h"
 
-#include <QQueue>
 #include <QtTest>
 
 class TestBuildBoard : public QObject {
@@ -114,50 +113,17 @@ private slots:
     QCOMPARE(FForm->Client()->findChildren<TImage *>().size(), 4);
   }
 
-  // A 3 x 2 board has 360 reachable arrangements: find the shortest way home and click it.
   void playedToTheEnd() {
     TMessageLog log;
     RandSeed(2024);
     Build(PatternImage(300, 200), {3, 2});
     auto probe = Probe();
-    const auto state = [&] {
-      QVector<int> tags;
-      for (const auto &row : probe.Tiles())
-        for (const auto &tile : row)
-          tags << tile->Tag();
-      return tags;
-    };
-    const QVector<int> home{1, 2, 3, 4, 5, 6};
-    QHash<QVector<int>, QVector<int>> cameFrom; // state -> previous state
-    QQueue<QVector<int>> queue;
-    queue.enqueue(state());
-    cameFrom.insert(state(), {});
-    while (!queue.isEmpty() && !cameFrom.contains(home)) {
-      const QVector<int> s = queue.dequeue();
-      const int gap = int(s.indexOf(6));
-      for (int next : {gap - 3, gap + 3, (gap % 3 > 0) ? gap - 1 : -1, (gap % 3 < 2) ? gap + 1 : -1}) {
-        if (next < 0 || next >= 6)
-          continue;
-        QVector<int> t = s;
-        std::swap(t[gap], t[next]);
-        if (!cameFrom.contains(t)) {
-          cameFrom.insert(t, s);
-          queue.enqueue(t);
-        }
-      }
-    }
-    QVERIFY(cameFrom.contains(home));
-    QList<QVector<int>> path;
-    for (QVector<int> s = home; s != state(); s = cameFrom.value(s))
-      path.prepend(s);
-    for (const QVector<int> &s : path) {
-      // The tile that moves is the one that lands where the gap was.
-      const int gap = int(state().indexOf(6));
-      QTest::mouseClick(FindTile(s[gap]), Qt::LeftButton);
-    }
-    if (path.isEmpty())
+    const QList<int> clicks = probe.SolvingClicks();
+    for (int tag : clicks)
+      QTest::mouseClick(FindTile(tag), Qt::LeftButton);
+    if (clicks.isEmpty())
       probe.V->KeyPressed(13); // the shuffle came out whole: any key completes it
-    QCOMPARE(state(), home);
+    QCOMPARE(probe.Arrangement(), QStringLiteral("1 2 3 / 4 5 6"));
     QCOMPARE(log.Texts, QStringList{QStringLiteral("Sikerült!")});
     for (const auto &row : probe.Tiles())
       for (const auto &tile : row)
