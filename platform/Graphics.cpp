@@ -2,11 +2,25 @@
 #include "platform/Graphics.h"
 
 #include "platform/Errors.h"
+#include "platform/Pictures.h"
+
+#include <cstring>
 
 #include <QPen>
 
 QImage CopyBitmap(const QImage &ASource, const QRect &ARect) {
-  QImage result = ASource.copy(ARect);
+  QImage result;
+  if (ASource.format() == QImage::Format_RGB32 && ASource.rect().contains(ARect) && !ARect.isEmpty()) {
+    // Row by row into a fresh bitmap of the program's own allocation (cheap to touch).
+    result = AllocateBitmap(ARect.width(), ARect.height());
+    if (!result.isNull()) {
+      const size_t rowBytes = size_t(ARect.width()) * 4;
+      for (int y = 0; y < ARect.height(); ++y)
+        std::memcpy(result.scanLine(y), ASource.constScanLine(ARect.top() + y) + size_t(ARect.left()) * 4, rowBytes);
+    }
+  } else {
+    result = ASource.copy(ARect);
+  }
   if (result.isNull() && !ARect.isEmpty())
     throw EPlatformError(QStringLiteral("Nincs elég memória egy %1 × %2 képpontos kép számára.")
                              .arg(ARect.width())
@@ -15,6 +29,14 @@ QImage CopyBitmap(const QImage &ASource, const QRect &ARect) {
 }
 
 void DrawBitmap(QImage &ATarget, int AX, int AY, const QImage &ASource) {
+  const QRect place(QPoint(AX, AY), ASource.size());
+  if (ATarget.format() == QImage::Format_RGB32 && ASource.format() == QImage::Format_RGB32 &&
+      ATarget.rect().contains(place)) {
+    const size_t rowBytes = size_t(ASource.width()) * 4;
+    for (int y = 0; y < ASource.height(); ++y)
+      std::memcpy(ATarget.scanLine(AY + y) + size_t(AX) * 4, ASource.constScanLine(y), rowBytes);
+    return;
+  }
   QPainter painter(&ATarget);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(QPoint(AX, AY), ASource);
