@@ -152,6 +152,11 @@ void TFormFo::resizeEvent(QResizeEvent *AEvent) {
   MeasureWhenMaximised();
 }
 
+void TFormFo::moveEvent(QMoveEvent *AEvent) {
+  QMainWindow::moveEvent(AEvent);
+  MeasureWhenMaximised(); // the client area's place on the screen arrives on its own
+}
+
 void TFormFo::changeEvent(QEvent *AEvent) {
   QMainWindow::changeEvent(AEvent);
   if (AEvent->type() != QEvent::WindowStateChange)

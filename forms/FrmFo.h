@@ -55,6 +55,7 @@ protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
   void closeEvent(QCloseEvent *AEvent) override;
   void resizeEvent(QResizeEvent *AEvent) override;
+  void moveEvent(QMoveEvent *AEvent) override;
   void changeEvent(QEvent *AEvent) override;
 
 private:

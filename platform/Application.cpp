@@ -26,7 +26,6 @@ TCursor GCursor = crDefault;
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   Application = this;
   setApplicationName(QStringLiteral("Zorvanka"));
-  setApplicationDisplayName(QStringLiteral("Zorvanka"));
   setAttribute(Qt::AA_DontUseNativeDialogs);
 
   // Qt's own file dialog keeps its history in the user's settings. The program keeps

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs a test program on a private X display (Xvfb) with a window manager (openbox), for
+# the tests that need a real display: maximising, window frames, activation.
+#   usage: with_x11.sh PROGRAM [ARGS...]
+set -u
+command -v Xvfb >/dev/null && command -v openbox >/dev/null || { echo "Xvfb or openbox missing: skipped"; exit 77; }
+# Xvfb picks a free display number itself and writes it to the file.
+numberfile=$(mktemp)
+Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp >"$numberfile" 2>/dev/null &
+xvfb=$!
+wm=""
+trap 'kill $wm $xvfb 2>/dev/null; wait 2>/dev/null; rm -f "$numberfile"' EXIT
+for i in $(seq 1 200); do
+  [ -s "$numberfile" ] && break
+  sleep 0.05
+done
+[ -s "$numberfile" ] || { echo "Xvfb did not start"; exit 1; }
+display=":$(head -n1 "$numberfile")"
+for i in $(seq 1 100); do
+  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.05
+done
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm=$!
+# openbox takes the screen once it has set _NET_SUPPORTING_WM_CHECK on the root window.
+for i in $(seq 1 100); do
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+sleep 0.3
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
