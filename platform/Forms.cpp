@@ -107,8 +107,12 @@ void TFormBase::reject() { done(mrCancel); }
 
 void TFormBase::showEvent(QShowEvent *AEvent) {
   QDialog::showEvent(AEvent);
-  if (!AEvent->spontaneous())
-    DoShow();
+  if (AEvent->spontaneous())
+    return;
+  DoShow();
+  // A modal dialog asks for the focus itself: a window manager that prevents focus
+  // stealing may otherwise leave it inactive, and the busy cursor with it.
+  activateWindow();
 }
 
 bool TFormBase::event(QEvent *AEvent) {

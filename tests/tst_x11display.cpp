@@ -25,21 +25,30 @@ class TestX11Display : public QObject {
     TSeen seen;
     // Looks from the dialog's own loop, never from inside one of its handlers: the
     // activate handler dispatches pending events before it resets the cursor.
-    TModalAnswer answer([&](QWidget *AModal) {
+    TModalAnswer answer(
+        [&](QWidget *AModal) {
       auto *dialog = static_cast<TFormOk *>(AModal);
       auto *look = new QTimer(dialog);
-      connect(look, &QTimer::timeout, dialog, [&seen, dialog, look] {
-        if (!dialog->isActiveWindow() || dialog->frameGeometry() == dialog->geometry())
+      auto *tries = new int(0);
+      connect(look, &QTimer::destroyed, [tries] { delete tries; });
+      connect(look, &QTimer::timeout, dialog, [&seen, dialog, look, tries] {
+        // Qt learns a window's frame from the window manager a little later, and now and
+        // then not at all; after a second the frame the program estimates stands in.
+        const bool framed = dialog->frameGeometry() != dialog->geometry() || ++*tries > 20;
+        // Wait for the activate handler to have finished too (it may run this timer itself).
+        const bool settled = Screen::Cursor() == crDefault || *tries > 400;
+        if (!dialog->isActiveWindow() || !framed || !settled)
           return;
         look->stop();
-        seen.Frame = dialog->frameGeometry();
+        seen.Frame = QRect(dialog->pos(), OuterSize(dialog));
         seen.OkTop = dialog->btOk->Top();
         seen.ClientHeight = dialog->ClientHeight();
         seen.Cursor = Screen::Cursor();
         dialog->close();
       });
       look->start(50);
-    });
+        },
+        30000);
     ACommand->trigger();
     return seen;
   }
@@ -50,16 +59,17 @@ private slots:
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     FForm->activateWindow(); // in case the window manager came up after the window was mapped
-    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get(), 20000));
   }
   void cleanupTestCase() { FForm.reset(); }
 
   void theMainWindowIsMaximisedAndGivesTheDialogGeometry() {
     const QRect screen = FForm->screen()->availableGeometry();
-    QTRY_VERIFY(FForm->isMaximized());
-    QTRY_COMPARE(FForm->frameGeometry().width(), screen.width());
+    // The window manager may take its time on a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->isMaximized(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->frameGeometry().width(), screen.width(), 20000);
     auto probe = Probe();
-    QTRY_COMPARE(probe.DialogHeight(), FForm->ClientHeight() - 60);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.DialogHeight(), FForm->ClientHeight() - 60, 20000);
     QVERIFY(FForm->ClientHeight() > screen.height() - 100);
     QCOMPARE(probe.DialogWidth(), int(std::llrint((FForm->ClientHeight() - 60) * 1.3333333333333333334L)));
     QCOMPARE(probe.DialogTop(), FForm->ClientOrigin().y() + 30);
@@ -99,11 +109,14 @@ private slots:
     QRect frame;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *look = new QTimer(AModal);
-      connect(look, &QTimer::timeout, AModal, [&frame, AModal, look] {
-        if (!AModal->isActiveWindow() || AModal->frameGeometry() == AModal->geometry())
+      auto *tries = new int(0);
+      connect(look, &QTimer::destroyed, [tries] { delete tries; });
+      connect(look, &QTimer::timeout, AModal, [&frame, AModal, look, tries] {
+        const bool framed = AModal->frameGeometry() != AModal->geometry() || ++*tries > 20;
+        if (!AModal->isActiveWindow() || !framed)
           return;
         look->stop();
-        frame = AModal->frameGeometry();
+        frame = QRect(AModal->pos(), OuterSize(AModal));
         AModal->close();
       });
       look->start(50);

@@ -20,12 +20,14 @@ for i in $(seq 1 100); do
   DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
   sleep 0.05
 done
-DISPLAY=$display openbox >/dev/null 2>&1 &
+# openbox runs its --startup command once it manages the screen.
+ready=$(mktemp -u)
+DISPLAY=$display openbox --startup "touch $ready" >/dev/null 2>&1 &
 wm=$!
-# openbox takes the screen once it has set _NET_SUPPORTING_WM_CHECK on the root window.
-for i in $(seq 1 100); do
-  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+for i in $(seq 1 400); do
+  [ -e "$ready" ] && break
   sleep 0.05
 done
-sleep 0.3
+[ -e "$ready" ] || { echo "openbox did not start"; exit 1; }
+rm -f "$ready"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
