@@ -73,7 +73,7 @@ public:
   void FixDialogGeometry() { FDialogGeometryFixed = true; }
 
 private:
-  friend class TVezerloProbe; // tests look inside
+  friend class TVezerloProbe; // tests and benchmarks look inside
 
   TFormFo *MainForm() const;
 
