@@ -95,7 +95,8 @@ int main(int argc, char **argv) {
   std::vector<uchar> target(pictureBytes);
   const double copyPicture = Best(repeats, [&] { std::memcpy(target.data(), picture.constBits(), pictureBytes); });
   const size_t screenBytes = size_t(form.ClientWidth()) * size_t(form.ClientHeight()) * 4;
-  const double copyScreen = Best(repeats * 20, [&] { std::memcpy(target.data(), picture.constBits(), screenBytes); });
+  std::vector<uchar> screen(screenBytes, 0x80), screenCopy(screenBytes);
+  const double copyScreen = Best(repeats * 20, [&] { std::memcpy(screenCopy.data(), screen.data(), screenBytes); });
 
   std::printf("Picture %d x %d, %d x %d tiles, client area %d x %d\n", width, height, division.Columns, division.Rows,
               form.ClientWidth(), form.ClientHeight());

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget *AParent) : QWidget(AParent) {
+TImage::TImage(QWidget *AParent) : TControl<QWidget>(AParent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   setFocusPolicy(Qt::NoFocus);
 }
@@ -91,7 +91,7 @@ TSpinEdit::TSpinEdit(QWidget *AParent) : QSpinBox(AParent) {
   setAccelerated(false);
 }
 
-TButton::TButton(const QString &ACaption, QWidget *AParent) : QPushButton(ACaption, AParent) {
+TButton::TButton(const QString &ACaption, QWidget *AParent) : TControl<QPushButton>(ACaption, AParent) {
   setAutoDefault(true);
   connect(this, &QPushButton::clicked, this, [this] {
     if (FModalResult == 0)

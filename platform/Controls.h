@@ -10,11 +10,23 @@
 
 class QKeyEvent;
 
+// A control's place and size in its parent's client area.
+template <class TBase> class TControl : public TBase {
+public:
+  using TBase::TBase;
+  int Left() const { return this->x(); }
+  int Top() const { return this->y(); }
+  int Width() const { return this->width(); }
+  int Height() const { return this->height(); }
+  void SetLeft(int ALeft) { this->move(ALeft, this->y()); }
+  void SetTop(int ATop) { this->move(this->x(), ATop); }
+};
+
 // An image control: shows its bitmap at natural size, or scaled to its own size when
 // Stretch is on (smoothly, area-averaged; the scaled copy is cached per size, so a
 // repaint costs no rescaling). A click is a press and release of the left button on
 // the control; the second press of a double click is not a click.
-class TImage : public QWidget {
+class TImage : public TControl<QWidget> {
   Q_OBJECT
 public:
   explicit TImage(QWidget *AParent = nullptr);
@@ -30,15 +42,6 @@ public:
   void SetBitmap(const QImage &ABitmap);
   // Drawing on the bitmap: runs ADraw on it, then repaints.
   void ModifyBitmap(const std::function<void(QImage &)> &ADraw);
-
-  int Left() const { return x(); }
-  int Top() const { return y(); }
-  int Width() const { return width(); }
-  int Height() const { return height(); }
-  void SetLeft(int ALeft) { move(ALeft, y()); }
-  void SetTop(int ATop) { move(x(), ATop); }
-  void SetWidth(int AWidth) { resize(AWidth, height()); }
-  void SetHeight(int AHeight) { resize(width(), AHeight); }
 
   // Runs when the control is clicked, with the control as sender.
   std::function<void(TImage *)> OnClick;
@@ -82,7 +85,7 @@ public:
 
 // A push button: Default (Enter presses it while it is enabled), Cancel (Esc presses it),
 // and ModalResult (pressing it ends the dialog's modal showing with that result).
-class TButton : public QPushButton {
+class TButton : public TControl<QPushButton> {
   Q_OBJECT
 public:
   explicit TButton(const QString &ACaption, QWidget *AParent);
@@ -90,13 +93,6 @@ public:
   void SetModalResult(int AResult) { FModalResult = AResult; }
   bool Cancel() const { return FCancel; }
   void SetCancel(bool ACancel) { FCancel = ACancel; }
-
-  int Left() const { return x(); }
-  int Top() const { return y(); }
-  int Width() const { return width(); }
-  int Height() const { return height(); }
-  void SetLeft(int ALeft) { move(ALeft, y()); }
-  void SetTop(int ATop) { move(x(), ATop); }
 
 private:
   int FModalResult = 0;

@@ -1,22 +1,13 @@
 // The board: shuffling, the click rule, arrow keys, the completion check, reshuffling.
-#include "tests/Probe.h"
+#include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
 #include <QtTest>
 
-class TestBoard : public QObject {
+class TestBoard : public TGameFixture {
   Q_OBJECT
-  std::unique_ptr<TFormFo> FForm;
-  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
 
 private slots:
-  void init() {
-    FForm = std::make_unique<TFormFo>();
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-  }
-  void cleanup() { FForm.reset(); }
-
   void shuffleIsAReplayableWalk_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");

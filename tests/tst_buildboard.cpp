@@ -1,14 +1,12 @@
 // Board construction: scale, origin, tiles and slices, the hidden gap tile, and a game
 // played from a picture to the end.
-#include "tests/Probe.h"
+#include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
 #include <QtTest>
 
-class TestBuildBoard : public QObject {
+class TestBuildBoard : public TGameFixture {
   Q_OBJECT
-  std::unique_ptr<TFormFo> FForm;
-  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
 
   void Build(const QImage &APicture, TDivision ADivision) {
     auto probe = Probe();
@@ -20,13 +18,6 @@ class TestBuildBoard : public QObject {
   }
 
 private slots:
-  void init() {
-    FForm = std::make_unique<TFormFo>();
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-  }
-  void cleanup() { FForm.reset(); }
-
   void boardInvariants_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QSize>("picture");

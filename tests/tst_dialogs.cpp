@@ -3,7 +3,7 @@
 #include "forms/FrmEredeti.h"
 #include "forms/FrmJelenlegi.h"
 #include "forms/FrmNevjegy.h"
-#include "tests/Probe.h"
+#include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
 #include <QFileDialog>
@@ -12,39 +12,20 @@
 #include <QtTest>
 
 namespace {
-// Answers file dialogs with these names in turn (an empty name cancels).
-class TFileAnswers {
-public:
-  explicit TFileAnswers(QStringList ANames) : FNames(std::move(ANames)) {
-    TPictureDialog::SetExecuteHook([this](TPictureDialog &ADialog) {
-      ++Count;
-      const QString name = FNames.isEmpty() ? QString() : FNames.takeFirst();
-      if (name.isEmpty())
-        return false;
-      ADialog.FileName = name;
-      ADialog.FilterIndex = 1;
-      return true;
-    });
-  }
-  ~TFileAnswers() { TPictureDialog::SetExecuteHook(nullptr); }
-  int Count = 0;
-
-private:
-  QStringList FNames;
-};
+// File dialogs answered with these names in turn (an empty name cancels), entry 1.
+QList<TFileDialogScript::TAnswer> Names(const QStringList &ANames) {
+  QList<TFileDialogScript::TAnswer> answers;
+  for (const QString &name : ANames)
+    answers.append({name, 1});
+  return answers;
+}
 } // namespace
 
-class TestDialogs : public QObject {
+class TestDialogs : public TGameFixture {
   Q_OBJECT
-  std::unique_ptr<TFormFo> FForm;
-  std::unique_ptr<QTemporaryDir> FDir;
-  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
 
   QString Picture(int AWidth, int AHeight) {
-    const QString path = FDir->filePath(QStringLiteral("%1x%2.bmp").arg(AWidth).arg(AHeight));
-    if (!QFileInfo::exists(path))
-      PatternImage(AWidth, AHeight).save(path, "BMP");
-    return path;
+    return Bmp(QStringLiteral("%1x%2.bmp").arg(AWidth).arg(AHeight), AWidth, AHeight);
   }
 
   // A running game, as a confirmed New-game dialog leaves it.
@@ -68,17 +49,9 @@ class TestDialogs : public QObject {
   }
 
 private slots:
-  void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    FForm = std::make_unique<TFormFo>();
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
-    Screen::SetCursor(crDefault);
-  }
   void cleanup() {
-    FForm.reset();
+    TGameFixture::cleanup();
     QCOMPARE(StrayWindows(), QList<QWidget *>()); // every dialog was released
-    Screen::SetCursor(crDefault);
   }
 
   void aboutBox() {
@@ -138,7 +111,7 @@ private slots:
     else
       form = std::make_unique<TFormUj>(owner);
     bool stillOpen = false;
-    TFileAnswers cancelled({QString()});
+    TFileDialogScript cancelled(Names({QString()}));
     TModalAnswer answer([&](QWidget *AModal) {
       if (action == QLatin1String("enter"))
         QTest::keyClick(AModal, Qt::Key_Return);
@@ -152,7 +125,7 @@ private slots:
     });
     const int shown = form->ShowModal();
     QCOMPARE(stillOpen, result == -1);
-    QCOMPARE(cancelled.Count, dialog == QLatin1String("Uj") && action == QLatin1String("enter") ? 1 : 0);
+    QCOMPARE(cancelled.Seen.size(), dialog == QLatin1String("Uj") && action == QLatin1String("enter") ? 1 : 0);
     if (result != -1)
       QCOMPARE(shown, result);
   }
@@ -285,7 +258,7 @@ private slots:
 
   void limitsTwoByFive() {
     QVERIFY(SetClientSize(FForm.get(), 1030, 730));
-    TFileAnswers files({Picture(100, 250)});
+    TFileDialogScript files(Names({Picture(100, 250)}));
     TModalAnswer answer([&](QWidget *AModal) {
       auto *d = qobject_cast<TFormUj *>(AModal);
       QSignalSpy redraws(d->Image1, &TImage::BitmapChanged);
@@ -308,7 +281,7 @@ private slots:
 
   void aNewPictureLowersTheValues() {
     QVERIFY(SetClientSize(FForm.get(), 1030, 730));
-    TFileAnswers files({Picture(500, 500), Picture(350, 300)});
+    TFileDialogScript files(Names({Picture(500, 500), Picture(350, 300)}));
     TModalAnswer answer([&](QWidget *AModal) {
       auto *d = qobject_cast<TFormUj *>(AModal);
       d->btMegnyitas->click();
@@ -364,7 +337,7 @@ private slots:
       junk.write("no picture");
     }
     TMessageLog log;
-    TFileAnswers files({Picture(400, 300), path});
+    TFileDialogScript files(Names({Picture(400, 300), path}));
     TModalAnswer answer([&](QWidget *AModal) {
       auto *d = qobject_cast<TFormUj *>(AModal);
       d->btMegnyitas->click();
@@ -400,7 +373,7 @@ private slots:
     auto probe = Probe();
     TPicture *picture = probe.Picture().get();
     const QString arrangement = probe.Arrangement();
-    TFileAnswers files({Picture(640, 480)});
+    TFileDialogScript files(Names({Picture(640, 480)}));
     TModalAnswer answer([&](QWidget *AModal) {
       auto *d = qobject_cast<TFormUj *>(AModal);
       d->btMegnyitas->click();
@@ -457,7 +430,7 @@ private slots:
     QImage current;
     QImage eredeti;
     int saveDialogs = 0;
-    TFileAnswers files({FDir->filePath(QStringLiteral("a.bmp")), FDir->filePath(QStringLiteral("b.bmp"))});
+    TFileDialogScript files(Names({FDir->filePath(QStringLiteral("a.bmp")), FDir->filePath(QStringLiteral("b.bmp"))}));
     TModalAnswer answer([&](QWidget *AModal) {
       auto *viewer = qobject_cast<TFormJelenlegi *>(AModal);
       QVERIFY(viewer);
@@ -473,7 +446,7 @@ private slots:
       // "Mentés..." twice: the dialog comes each time and the viewer stays open.
       viewer->btMentes->click();
       viewer->btMentes->click();
-      saveDialogs = files.Count;
+      saveDialogs = files.Seen.size();
       QVERIFY(viewer->isVisible());
       viewer->close();
     });

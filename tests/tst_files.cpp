@@ -1,6 +1,6 @@
 // Opening and saving pictures through the controller: limits, messages, the candidate
 // picture, formats by entry, and Qt's own file dialogs with their preview pane.
-#include "tests/Probe.h"
+#include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
 #include <QComboBox>
@@ -13,38 +13,6 @@
 #include <QtTest>
 
 namespace {
-// Answers the next file dialogs in turn; each answer sets the name and entry, or cancels.
-class TDialogScript {
-public:
-  struct TAnswer {
-    QString FileName; // empty: cancel
-    int FilterIndex = 1;
-  };
-  explicit TDialogScript(QList<TAnswer> AAnswers) : FAnswers(std::move(AAnswers)) {
-    TPictureDialog::SetExecuteHook([this](TPictureDialog &ADialog) {
-      Seen << TSeen{ADialog.Kind(), ADialog.Filter, ADialog.DefaultExt, ADialog.FileName, ADialog.FilterIndex,
-                    Screen::Cursor()};
-      const TAnswer answer = FAnswers.isEmpty() ? TAnswer{} : FAnswers.takeFirst();
-      if (answer.FileName.isEmpty())
-        return false;
-      ADialog.FileName = answer.FileName;
-      ADialog.FilterIndex = answer.FilterIndex;
-      return true;
-    });
-  }
-  ~TDialogScript() { TPictureDialog::SetExecuteHook(nullptr); }
-  struct TSeen {
-    TPictureDialog::TKind Kind;
-    QString Filter, DefaultExt, FileName;
-    int FilterIndex;
-    TCursor Cursor;
-  };
-  QList<TSeen> Seen;
-
-private:
-  QList<TAnswer> FAnswers;
-};
-
 QByteArray Head(const QString &AFileName, int ACount) {
   QFile file(AFileName);
   return file.open(QIODevice::ReadOnly) ? file.read(ACount) : QByteArray();
@@ -53,30 +21,13 @@ QByteArray Head(const QString &AFileName, int ACount) {
 const QString TooSmall = QStringLiteral("A kép túl kicsi. Az egyes oldalaknak minimum 100 pixelnek kell lennie.");
 } // namespace
 
-class TestFiles : public QObject {
+class TestFiles : public TGameFixture {
   Q_OBJECT
-  std::unique_ptr<TFormFo> FForm;
-  std::unique_ptr<QTemporaryDir> FDir;
-  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
-
-  QString Bmp(const QString &AName, int AWidth, int AHeight) {
-    const QString path = FDir->filePath(AName);
-    if (!QFileInfo::exists(path))
-      PatternImage(AWidth, AHeight).save(path, "BMP");
-    return path;
-  }
 
 private slots:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    FForm = std::make_unique<TFormFo>();
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    TGameFixture::init();
     Probe().NewPicture() = std::make_unique<TPicture>();
-  }
-  void cleanup() {
-    FForm.reset();
-    Screen::SetCursor(crDefault);
   }
 
   void limits_data() {
@@ -99,7 +50,7 @@ private slots:
     const QString file = Bmp(QStringLiteral("%1x%2.bmp").arg(picture.width()).arg(picture.height()),
                              picture.width(), picture.height());
     TMessageLog log;
-    TDialogScript script({{file}});
+    TFileDialogScript script({{file}});
     auto probe = Probe();
     TPicture *before = probe.NewPicture().get();
     TDivision limits;
@@ -149,7 +100,7 @@ private slots:
     }
     PatternImage(300, 200).save(FDir->filePath(QStringLiteral("valojaban.bmp")), "JPEG");
 
-    TDialogScript script({{Bmp(QStringLiteral("elso.bmp"), 400, 300)},
+    TFileDialogScript script({{Bmp(QStringLiteral("elso.bmp"), 400, 300)},
                           {second.isEmpty() ? QString() : FDir->filePath(second)}});
     auto probe = Probe();
     TDivision limits;
@@ -177,7 +128,7 @@ private slots:
   void extensionsMatchInAnyCase() {
     const QString file = FDir->filePath(QStringLiteral("NAGY.JPG"));
     QVERIFY(PatternImage(320, 240).save(file, "JPEG"));
-    TDialogScript script({{file}});
+    TFileDialogScript script({{file}});
     TDivision limits;
     Probe().V->OpenPicture(limits);
     QCOMPARE(limits, (TDivision{6, 4}));
@@ -202,7 +153,7 @@ private slots:
       QVERIFY(old.open(QIODevice::WriteOnly));
       old.write("old contents");
     }
-    TDialogScript script({{file, entry}});
+    TFileDialogScript script({{file, entry}});
     TImage image(FForm->Client());
     const QImage picture = PatternImage(123, 45);
     image.SetBitmap(picture);
@@ -220,7 +171,7 @@ private slots:
   }
 
   void aCancelledSaveWritesNothing() {
-    TDialogScript script({TDialogScript::TAnswer{}});
+    TFileDialogScript script({TFileDialogScript::TAnswer{}});
     TImage image(FForm->Client());
     image.SetBitmap(PatternImage(10, 10));
     Probe().V->SaveCurrent(&image);

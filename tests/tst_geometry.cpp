@@ -1,6 +1,6 @@
 // Picture geometry and drawing: the fit factor, cropping to a division, fitting a control
 // into a rectangle, grid lines, the preview.
-#include "tests/Probe.h"
+#include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
 #include <QtTest>
@@ -21,19 +21,11 @@ int BlackRun(const QImage &AImage, int AY, int AFrom, int ATo) {
 }
 } // namespace
 
-class TestGeometry : public QObject {
+class TestGeometry : public TGameFixture {
   Q_OBJECT
-  std::unique_ptr<TFormFo> FForm;
   TVezerlo *V() { return FForm->Vezerlo(); }
 
 private slots:
-  void init() {
-    FForm = std::make_unique<TFormFo>();
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-  }
-  void cleanup() { FForm.reset(); }
-
   void fitScale_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QSize>("picture");

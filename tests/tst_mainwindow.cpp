@@ -1,27 +1,15 @@
 // The main window: start state, menus, key and click routing, the dialogs' common
 // geometry, the error report, closing.
 #include "forms/FrmEredeti.h"
-#include "tests/Probe.h"
+#include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
 #include <QtTest>
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public TGameFixture {
   Q_OBJECT
-  std::unique_ptr<TFormFo> FForm;
-  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
 
 private slots:
-  void init() {
-    FForm = std::make_unique<TFormFo>();
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
-  }
-  void cleanup() {
-    FForm.reset();
-    Screen::SetCursor(crDefault);
-  }
-
   void startsMaximisedWithItsMenus() {
     QCOMPARE(FormFo, FForm.get());
     QCOMPARE(FForm->windowTitle(), QStringLiteral("Zorvanka"));
