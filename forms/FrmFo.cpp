@@ -21,7 +21,7 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   FormFo = this;
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));
-  // Restored bounds; the window starts maximised.
+  // Restored bounds (outer; corrected for the frame once it is known); starts maximised.
   setGeometry(236, 137, 544, 375);
   setWindowState(Qt::WindowMaximized);
 
@@ -163,6 +163,13 @@ void TFormFo::changeEvent(QEvent *AEvent) {
     return;
   if (FVezerlo && FMaximisedSeen && !isMaximized())
     FVezerlo->FixDialogGeometry(); // restored by the player: keep what was measured
+  if (!FRestoredOnce && FMaximisedSeen && windowState() == Qt::WindowNoState) {
+    // The restored bounds are outer bounds; the frame is known only now.
+    FRestoredOnce = true;
+    const QMargins frame = FrameMargins(this);
+    move(236, 137);
+    resize(544 - frame.left() - frame.right(), 375 - frame.top() - frame.bottom());
+  }
   MeasureWhenMaximised();
 }
 

@@ -65,6 +65,7 @@ private:
   QWidget *FClient;
   TVezerlo *FVezerlo = nullptr;
   bool FMaximisedSeen = false;
+  bool FRestoredOnce = false;
 };
 
 // The program-wide reference to the main window.

@@ -38,6 +38,13 @@ TVezerlo::~TVezerlo() {
 
 TFormFo *TVezerlo::MainForm() const { return FormFo; }
 
+QWidget *TVezerlo::DialogParent() const {
+  // A file dialog belongs to the dialog it was opened from, so it stays above it.
+  if (QWidget *modal = QApplication::activeModalWidget())
+    return modal;
+  return MainForm();
+}
+
 void TVezerlo::MeasureDialogGeometry() {
   TFormFo *form = MainForm();
   if (FDialogGeometryFixed || !form)
@@ -335,7 +342,7 @@ void TVezerlo::BuildBoard() {
 
 void TVezerlo::OpenPicture(TDivision &ALimits) {
   ALimits = {-1, -1};
-  TOpenPictureDialog dialog(MainForm());
+  TOpenPictureDialog dialog(DialogParent());
   dialog.Filter = OpenFilter;
   Screen::SetCursor(crDefault);
   const bool chosen = dialog.Execute();
@@ -361,7 +368,7 @@ void TVezerlo::OpenPicture(TDivision &ALimits) {
 }
 
 void TVezerlo::SaveCurrent(TImage *AImage) {
-  TSavePictureDialog dialog(MainForm());
+  TSavePictureDialog dialog(DialogParent());
   dialog.DefaultExt = SaveDefaultExt;
   dialog.Filter = SaveFilter;
   if (!dialog.Execute())

@@ -12,6 +12,7 @@ class TFormFo;
 class TFormOk;
 class TImage;
 class TPicture;
+class QWidget;
 
 class TVezerlo : public QObject {
   Q_OBJECT
@@ -76,6 +77,7 @@ private:
   friend class TVezerloProbe; // tests and benchmarks look inside
 
   TFormFo *MainForm() const;
+  QWidget *DialogParent() const;
 
   std::unique_ptr<TPicture> FPicture;
   std::unique_ptr<TPicture> FNewPicture;

@@ -53,6 +53,21 @@ void TModalAnswer::Poll() {
   }
 }
 
+void LookWhen(QWidget *AWindow, std::function<bool()> AReady, std::function<void()> ALook, int ATimeoutMs) {
+  auto *timer = new QTimer(AWindow);
+  auto *waited = new int(0);
+  QObject::connect(timer, &QTimer::destroyed, [waited] { delete waited; });
+  QObject::connect(timer, &QTimer::timeout, AWindow, [=] {
+    *waited += 20;
+    if (!AReady() && *waited < ATimeoutMs)
+      return;
+    timer->stop();
+    ALook();
+    timer->deleteLater();
+  });
+  timer->start(20);
+}
+
 QImage PatternImage(int AWidth, int AHeight) {
   QImage image(AWidth, AHeight, QImage::Format_RGB32);
   for (int y = 0; y < AHeight; ++y) {

@@ -53,6 +53,10 @@ private:
   bool FFired = false;
 };
 
+// From the window's own event loop (never from inside one of its handlers), waits until
+// AReady holds (at most ATimeoutMs) and then runs ALook.
+void LookWhen(QWidget *AWindow, std::function<bool()> AReady, std::function<void()> ALook, int ATimeoutMs = 10000);
+
 // A picture with a distinct colour in every pixel (up to 4096 x 4096), so that any
 // misplaced pixel shows.
 QImage PatternImage(int AWidth, int AHeight);

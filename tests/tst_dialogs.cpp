@@ -135,8 +135,12 @@ private slots:
     for (TMenuItem *command : {FForm->Eredeti, FForm->Jelenlegi, FForm->Uj}) {
       TCursor whileOpen = crHourGlass;
       TModalAnswer answer([&](QWidget *AModal) {
-        whileOpen = Screen::Cursor();
-        AModal->close();
+        LookWhen(
+            AModal, [] { return Screen::Cursor() == crDefault; },
+            [&whileOpen, AModal] {
+              whileOpen = Screen::Cursor();
+              AModal->close();
+            });
       });
       command->trigger();
       QVERIFY(answer.Fired());
@@ -424,7 +428,7 @@ private slots:
   }
 
   void theJelenlegiViewer() {
-    const QImage picture = PatternImage(601, 301);
+    const QImage picture = PatternImage(2401, 1801); // larger than the viewer shows it
     StartGame(picture, {3, 3}, {8, 6});
     auto probe = Probe();
     QImage current;
@@ -443,6 +447,7 @@ private slots:
       QCOMPARE(viewer->btMentes->Top(), viewer->btOk->Top());
       QCOMPARE(viewer->btOk->Top(), viewer->ClientHeight() - 35);
       current = viewer->Image1->Bitmap();
+      QVERIFY(viewer->Image1->width() < current.width());
       // "Mentés..." twice: the dialog comes each time and the viewer stays open.
       viewer->btMentes->click();
       viewer->btMentes->click();
@@ -453,13 +458,13 @@ private slots:
     FForm->Jelenlegi->trigger();
     QVERIFY(answer.Fired());
     QCOMPARE(saveDialogs, 2);
-    QCOMPARE(current.size(), QSize(600, 300));
+    QCOMPARE(current.size(), QSize(2400, 1800));
     // Each cell shows the piece of the tile that stands there; the gap shows the last piece.
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) {
         const int k = probe.Tiles()[i][j]->Tag() - 1;
-        const QRect piece(1 + 200 * (k % 3), 1 + 100 * (k / 3), 200, 100);
-        QVERIFY(current.copy(j * 200, i * 100, 200, 100) == picture.copy(piece));
+        const QRect piece(1 + 800 * (k % 3), 1 + 600 * (k / 3), 800, 600);
+        QVERIFY(current.copy(j * 800, i * 600, 800, 600) == picture.copy(piece));
       }
     QCOMPARE(QImage(FDir->filePath(QStringLiteral("b.bmp"))).convertToFormat(QImage::Format_RGB32), current);
   }

@@ -183,12 +183,15 @@ private slots:
   void theOpenDialogShowsAPreview() {
     const QString file = Bmp(QStringLiteral("elonezet.bmp"), 640, 480);
     QString shownFilter;
+    QStringList buttons;
     bool previewShown = false;
     QString previewInfo;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *dialog = qobject_cast<QFileDialog *>(AModal);
       QVERIFY(dialog);
       shownFilter = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+      for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+        buttons << button->text().remove(QLatin1Char('&'));
       dialog->setDirectory(FDir->path());
       // The folder is read in the background; select the file once it is listed.
       auto *model = dialog->findChild<QFileSystemModel *>();
@@ -207,6 +210,8 @@ private slots:
     Probe().V->OpenPicture(limits);
     QVERIFY(answer.Fired());
     QCOMPARE(shownFilter, QStringLiteral("Minden képfájl (*.jpg;*.jpeg;*.bmp)"));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Megnyitás", "Mégse"})); // Qt's own texts, in Hungarian
     QVERIFY(previewShown);
     QCOMPARE(previewInfo, QStringLiteral("640 × 480 képpont"));
     QCOMPARE(limits, (TDivision{12, 9}));

@@ -117,6 +117,7 @@ private slots:
           return;
         look->stop();
         frame = QRect(AModal->pos(), OuterSize(AModal));
+        qInfo() << "about box:" << AModal << AModal->frameGeometry() << AModal->geometry() << *tries;
         AModal->close();
       });
       look->start(50);
@@ -126,6 +127,15 @@ private slots:
     const QRect main = FForm->frameGeometry();
     QVERIFY(qAbs(frame.center().x() - main.center().x()) <= 1);
     QVERIFY(qAbs(frame.center().y() - main.center().y()) <= 1);
+  }
+
+  void restoringGivesTheDesignedBoundsAndKeepsTheDialogs() {
+    auto probe = Probe();
+    const QList<int> dialogs{probe.DialogLeft(), probe.DialogTop(), probe.DialogWidth(), probe.DialogHeight()};
+    FForm->showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(!FForm->isMaximized(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->frameGeometry(), QRect(236, 137, 544, 375), 20000);
+    QCOMPARE((QList<int>{probe.DialogLeft(), probe.DialogTop(), probe.DialogWidth(), probe.DialogHeight()}), dialogs);
   }
 };
 
