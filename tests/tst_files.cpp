@@ -3,6 +3,7 @@
 #include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
@@ -182,6 +183,8 @@ private slots:
   // Qt's own dialogs: the filters as written, the preview pane, a typed name.
   void theOpenDialogShowsAPreview() {
     const QString file = Bmp(QStringLiteral("elonezet.bmp"), 640, 480);
+    QVERIFY(PatternImage(40, 30).save(FDir->filePath(QStringLiteral("NAGY.JPG")), "JPEG"));
+    QVERIFY(PatternImage(40, 30).save(FDir->filePath(QStringLiteral("mas.png")), "PNG"));
     QString shownFilter;
     QStringList buttons;
     bool previewShown = false;
@@ -196,7 +199,19 @@ private slots:
       // The folder is read in the background; select the file once it is listed.
       auto *model = dialog->findChild<QFileSystemModel *>();
       QTRY_VERIFY(model && model->index(file).isValid());
-      dialog->selectFile(file);
+      // Extensions match in any letter case; other files are not offered.
+      const auto listed = [model, this] {
+        QStringList names;
+        const QModelIndex folder = model->index(FDir->path());
+        for (int row = 0; row < model->rowCount(folder); ++row)
+          names << model->index(row, 0, folder).data().toString();
+        names.sort();
+        return names;
+      };
+      QTRY_COMPARE(listed(), (QStringList{"NAGY.JPG", "elonezet.bmp"}));
+      // The player clicks the picture in the list.
+      auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+      list->setCurrentIndex(model->index(file));
       auto *image = dialog->findChild<QLabel *>(QStringLiteral("previewImage"));
       auto *info = dialog->findChild<QLabel *>(QStringLiteral("previewInfo"));
       QVERIFY(image && info);
