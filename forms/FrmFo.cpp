@@ -48,12 +48,12 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   Nvjegy1->setObjectName(QStringLiteral("Nvjegy1"));
   Nevjegy = AddItem(Nvjegy1, "Nevjegy", QStringLiteral("Névjegy..."));
 
-  connect(Uj, &QAction::triggered, this, &TFormFo::UjClick);
-  connect(Keveres, &QAction::triggered, this, &TFormFo::KeveresClick);
-  connect(Kilepes, &QAction::triggered, this, &TFormFo::KilepesClick);
-  connect(Eredeti, &QAction::triggered, this, &TFormFo::EredetiClick);
-  connect(Jelenlegi, &QAction::triggered, this, &TFormFo::JelenlegiClick);
-  connect(Nevjegy, &QAction::triggered, this, &TFormFo::NevjegyClick);
+  ConnectHandler(Uj, &QAction::triggered, this, &TFormFo::UjClick);
+  ConnectHandler(Keveres, &QAction::triggered, this, &TFormFo::KeveresClick);
+  ConnectHandler(Kilepes, &QAction::triggered, this, &TFormFo::KilepesClick);
+  ConnectHandler(Eredeti, &QAction::triggered, this, &TFormFo::EredetiClick);
+  ConnectHandler(Jelenlegi, &QAction::triggered, this, &TFormFo::JelenlegiClick);
+  ConnectHandler(Nevjegy, &QAction::triggered, this, &TFormFo::NevjegyClick);
 
   FormCreate();
 }
@@ -139,11 +139,11 @@ void TFormFo::keyPressEvent(QKeyEvent *AEvent) {
     AEvent->accept();
     return;
   }
-  FormKeyDown(AEvent);
+  CallHandler([&] { FormKeyDown(AEvent); });
 }
 
 void TFormFo::closeEvent(QCloseEvent *AEvent) {
-  FormClose();
+  CallHandler([this] { FormClose(); });
   QMainWindow::closeEvent(AEvent);
 }
 
@@ -162,7 +162,7 @@ void TFormFo::changeEvent(QEvent *AEvent) {
   if (AEvent->type() != QEvent::WindowStateChange)
     return;
   if (FVezerlo && FMaximisedSeen && !isMaximized())
-    FVezerlo->FixDialogGeometry(); // restored by the player: keep what was measured
+    CallHandler([this] { FVezerlo->FixDialogGeometry(); }); // restored by the player: keep what was measured
   if (!FRestoredOnce && FMaximisedSeen && windowState() == Qt::WindowNoState) {
     // The restored bounds are outer bounds; the frame is known only now.
     FRestoredOnce = true;
@@ -176,6 +176,6 @@ void TFormFo::changeEvent(QEvent *AEvent) {
 void TFormFo::MeasureWhenMaximised() {
   if (FVezerlo && isVisible() && isMaximized()) {
     FMaximisedSeen = true;
-    FVezerlo->MeasureDialogGeometry();
+    CallHandler([this] { FVezerlo->MeasureDialogGeometry(); });
   }
 }

@@ -13,7 +13,7 @@ TFormJelenlegi::TFormJelenlegi(QObject *AOwner) : TFormEredeti(AOwner) {
   btMentes = new TButton(QStringLiteral("Mentés..."), this);
   btMentes->setObjectName(QStringLiteral("btMentes"));
   btMentes->setGeometry(397, 388, 75, 25);
-  connect(btMentes, &QPushButton::clicked, this, &TFormJelenlegi::btMentesClick);
+  ConnectHandler(btMentes, &QPushButton::clicked, this, &TFormJelenlegi::btMentesClick);
   setTabOrder(btOk, btMentes);
 }
 

@@ -36,7 +36,7 @@ TFormUj::TFormUj(QObject *AOwner) : TFormEredeti(AOwner) {
   btMegnyitas = new TButton(QStringLiteral("Megnyitás..."), gbKep);
   btMegnyitas->setObjectName(QStringLiteral("btMegnyitas"));
   btMegnyitas->setGeometry(10, 24, 75, 25);
-  connect(btMegnyitas, &QPushButton::clicked, this, &TFormUj::btMegnyitasClick);
+  ConnectHandler(btMegnyitas, &QPushButton::clicked, this, &TFormUj::btMegnyitasClick);
 
   gbFelbontas = new QGroupBox(QStringLiteral("Felbontás"), this);
   gbFelbontas->setObjectName(QStringLiteral("gbFelbontas"));
@@ -49,7 +49,7 @@ TFormUj::TFormUj(QObject *AOwner) : TFormEredeti(AOwner) {
   Label3 = NewLabel(gbFelbontas, "Label3", QStringLiteral("Max. felbontás:"), 152);
   lbFelbontas = NewLabel(gbFelbontas, "lbFelbontas", QStringLiteral("0x0"), 176);
   for (TSpinEdit *spin : {seVizszintes, seFuggoleges})
-    connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, [this, spin] { seFelbontasChange(spin); });
+    ConnectHandler(spin, qOverload<int>(&QSpinBox::valueChanged), this, [this, spin] { seFelbontasChange(spin); });
 
   Image1->setGeometry(112, 8, 185, 201);
   btOk->move(180, 388);

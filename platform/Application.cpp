@@ -4,14 +4,18 @@
 #include "platform/Errors.h"
 #include "platform/Pictures.h"
 
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
-#include <QTemporaryDir>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QTranslator>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <new>
+#include <unistd.h>
 
 TApplication *Application = nullptr;
 
@@ -21,6 +25,17 @@ TApplication::TMessageBoxHook &MessageBoxHook() {
   return hook;
 }
 TCursor GCursor = crDefault;
+
+// The self-pipe of the end signals: the handler only writes a byte, the event loop reads it.
+int GSignalPipe[2] = {-1, -1};
+const int GEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void OnEndSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(GSignalPipe[1], &byte, 1);
+  errno = saved;
+}
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
@@ -28,13 +43,14 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Zorvanka"));
   setAttribute(Qt::AA_DontUseNativeDialogs);
 
-  // Qt's own file dialog keeps its history in the user's settings. The program keeps
-  // nothing between runs, so user-scope settings go to a folder removed at exit.
-  FSettingsDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvanka-XXXXXX"));
-  if (FSettingsDir->isValid()) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettingsDir->path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FSettingsDir->path());
-  }
+  // Qt's own file dialog keeps its history in the user's settings (QtProject.conf),
+  // read when a dialog opens and written when it closes. The program keeps nothing
+  // between runs, not even until it ends: user-scope settings point below /dev/null,
+  // where no folder can be made, so the dialog reads nothing and every write fails
+  // quietly, however the run ends.
+  const QString nowhere = QStringLiteral("/dev/null/zorvanka");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 
   // Qt's standard buttons and file dialogs speak Hungarian too.
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
@@ -44,16 +60,78 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     installTranslator(FQtTranslator.get());
 
   InitPictureLimits();
+  WatchEndSignals();
 }
 
 TApplication::~TApplication() {
+  if (FSignalNotifier) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : GEndSignals)
+      sigaction(signal, &action, nullptr);
+    delete FSignalNotifier;
+    FSignalNotifier = nullptr;
+    close(GSignalPipe[0]);
+    close(GSignalPipe[1]);
+    GSignalPipe[0] = GSignalPipe[1] = -1;
+  }
   if (Application == this)
     Application = nullptr;
+}
+
+void TApplication::WatchEndSignals() {
+  if (GSignalPipe[0] != -1 || pipe2(GSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    return;
+  FSignalNotifier = new QSocketNotifier(GSignalPipe[0], QSocketNotifier::Read, this);
+  connect(FSignalNotifier, &QSocketNotifier::activated, this, [this] {
+    char bytes[16];
+    while (read(GSignalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    EndRun();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : GEndSignals)
+    sigaction(signal, &action, nullptr);
+}
+
+void TApplication::EndRun() {
+  // Like the exit command: the main window closes and the run ends normally. Open
+  // dialogs and message boxes close first, each as if cancelled, and their modal loops
+  // unwind before the main window goes, so no handler is left holding a closed window.
+  if (QWidget *popup = QApplication::activePopupWidget()) {
+    popup->close();
+    QTimer::singleShot(10, this, &TApplication::EndRun);
+    return;
+  }
+  if (QWidget *modal = QApplication::activeModalWidget()) {
+    modal->close();
+    QTimer::singleShot(10, this, &TApplication::EndRun);
+    return;
+  }
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->isWindow() && !window->parentWidget() && !window->inherits("QMenu")) {
+      window->close();
+      return;
+    }
+  quit();
 }
 
 bool TApplication::notify(QObject *AReceiver, QEvent *AEvent) {
   try {
     return QApplication::notify(AReceiver, AEvent);
+  } catch (...) {
+    ShowCurrentException();
+  }
+  return true;
+}
+
+void TApplication::ShowCurrentException() {
+  try {
+    throw;
   } catch (const EPlatformError &e) {
     ShowException(e.Message());
   } catch (const std::bad_alloc &) {
@@ -63,7 +141,16 @@ bool TApplication::notify(QObject *AReceiver, QEvent *AEvent) {
   } catch (...) {
     ShowException(QStringLiteral("Ismeretlen hiba történt."));
   }
-  return true;
+}
+
+bool CallHandler(const std::function<void()> &AHandler) {
+  try {
+    AHandler();
+    return true;
+  } catch (...) {
+    TApplication::ShowCurrentException();
+  }
+  return false;
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -5,8 +5,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
-class QTemporaryDir;
+class QSocketNotifier;
 class QTranslator;
 
 // Results of a modal showing; closing a dialog by its close box gives mrCancel.
@@ -21,8 +23,9 @@ public:
   TApplication(int &argc, char **argv);
   ~TApplication() override;
 
-  // Every event goes through here: an exception that leaves a handler is shown
-  // as the error report, and the program goes on.
+  // Every event goes through here. Handlers are run through CallHandler, so an exception
+  // reaches this catch only from outside them; it is the last resort, shown as the error
+  // report like any other.
   bool notify(QObject *AReceiver, QEvent *AEvent) override;
 
   // Dispatches every pending event (repaints included) and returns.
@@ -31,15 +34,43 @@ public:
   static int MessageBox(const QString &AText, const QString &ACaption);
   // The default error report: the error's text in a message box.
   static void ShowException(const QString &AMessage);
+  // The error report for the exception being handled (call only inside a catch block).
+  static void ShowCurrentException();
 
   // Tests answer message boxes through this instead of a window; null restores the window.
   using TMessageBoxHook = std::function<int(const QString &AText, const QString &ACaption)>;
   static void SetMessageBoxHook(TMessageBoxHook AHook);
 
 private:
-  std::unique_ptr<QTemporaryDir> FSettingsDir;
+  // SIGTERM, SIGINT and SIGHUP end the program the way its exit command does.
+  void WatchEndSignals();
+  void EndRun();
+
   std::unique_ptr<QTranslator> FQtTranslator;
+  QSocketNotifier *FSignalNotifier = nullptr;
 };
+
+// Runs one of the program's handlers (a menu command, a click, a key, a change, a
+// window's show or activate event). An exception that leaves it is shown as the error
+// report right here, before it could unwind through the window system's event delivery
+// (which does not clean up after exceptions), and the program goes on. Returns false
+// when the handler ended with an exception.
+bool CallHandler(const std::function<void()> &AHandler);
+
+// Connects a signal to a handler that runs through CallHandler: a member function of
+// AReceiver, or any callable taking no arguments (the signal's arguments are dropped).
+template <class TSender, class TSignal, class TReceiver, class THandler>
+QMetaObject::Connection ConnectHandler(TSender *ASender, TSignal ASignal, TReceiver *AReceiver,
+                                       THandler AHandler) {
+  return QObject::connect(ASender, ASignal, AReceiver, [AReceiver, AHandler] {
+    CallHandler([&] {
+      if constexpr (std::is_member_function_pointer_v<THandler>)
+        (AReceiver->*AHandler)();
+      else
+        AHandler();
+    });
+  });
+}
 
 // The one application object, set by its constructor.
 extern TApplication *Application;

@@ -1,6 +1,8 @@
 // Controls with the behaviour the windows rely on.
 #include "platform/Controls.h"
 
+#include "platform/Application.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
@@ -77,7 +79,7 @@ void TImage::mouseReleaseEvent(QMouseEvent *AEvent) {
   const bool click = FPressed && rect().contains(AEvent->position().toPoint());
   FPressed = false;
   if (click && OnClick)
-    OnClick(this);
+    CallHandler([this] { OnClick(this); });
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent *AEvent) {

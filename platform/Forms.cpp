@@ -109,7 +109,7 @@ void TFormBase::showEvent(QShowEvent *AEvent) {
   QDialog::showEvent(AEvent);
   if (AEvent->spontaneous())
     return;
-  DoShow();
+  CallHandler([this] { DoShow(); });
   // A modal dialog asks for the focus itself: a window manager that prevents focus
   // stealing may otherwise leave it inactive, and the busy cursor with it.
   activateWindow();
@@ -120,7 +120,7 @@ bool TFormBase::event(QEvent *AEvent) {
   switch (AEvent->type()) {
   case QEvent::WindowActivate:
     RememberFrame();
-    DoActivate();
+    CallHandler([this] { DoActivate(); });
     break;
   case QEvent::Move:
   case QEvent::Resize:

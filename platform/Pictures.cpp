@@ -331,6 +331,13 @@ void WriteSafely(const QString &AFileName, const std::function<bool(QIODevice &)
     file.cancelWriting();
     throw EPlatformError(SaveMessage(AFileName, reason));
   }
+  // Written data may still wait in the file's buffer: a full disk shows when it goes out.
+  // commit() would flush it too, but closing the file there forgets why writing failed.
+  if (!file.flush()) {
+    const QString reason = reasonFor(file);
+    file.cancelWriting();
+    throw EPlatformError(SaveMessage(AFileName, reason));
+  }
   if (!file.commit())
     throw EPlatformError(SaveMessage(AFileName, reasonFor(file)));
 }
@@ -347,7 +354,7 @@ void InitPictureLimits() {
 QImage AllocateBitmap(int AWidth, int AHeight) {
   if (AWidth <= 0 || AHeight <= 0 || qint64(AWidth) * AHeight > MaxPicturePixels)
     return QImage();
-#ifdef __linux__
+#if defined(__linux__) && !defined(ZORVANKA_PLAIN_BITMAPS)
   // Touching fresh memory a 4 KB page at a time costs more than decoding a picture into
   // it; with huge pages (where the system has them) it costs a fraction of that.
   const qsizetype bytesPerLine = qsizetype(AWidth) * 4;

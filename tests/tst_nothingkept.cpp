@@ -1,5 +1,6 @@
 // The program keeps nothing between runs: opening and saving through Qt's own file
-// dialogs leaves no file behind in the user's folders but the saved picture.
+// dialogs leaves no file behind in the user's folders or the temporary folder but the
+// saved picture, and writes the dialogs' state nowhere, not even while it runs.
 #include "forms/FrmFo.h"
 #include "game/uVezerlo.h"
 #include "tests/TestSupport.h"
@@ -39,6 +40,8 @@ int main(int argc, char **argv) {
   // A home of its own, so that anything written to the user's folders shows.
   QTemporaryDir home;
   QTemporaryDir pictures;
+  QTemporaryDir temporary;
+  qputenv("TMPDIR", temporary.path().toUtf8());
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
@@ -67,16 +70,20 @@ int main(int argc, char **argv) {
       fprintf(stderr, "FAIL: the dialogs did not open %s and save %s\n", qPrintable(picture), qPrintable(saved));
       return 1;
     }
-    if (!QFileInfo::exists(settingsFolder + QStringLiteral("/QtProject.conf")))
-      fprintf(stderr, "note: Qt's file dialog wrote no settings this time\n");
+    // While the program still runs: the dialogs' state went nowhere.
+    if (QFileInfo::exists(settingsFolder) || !FilesBelow(temporary.path()).isEmpty()) {
+      fprintf(stderr, "FAIL: the file dialogs' state was written (%s)\n", qPrintable(settingsFolder));
+      return 1;
+    }
   }
   const QStringList left = FilesBelow(home.path());
   if (left != QStringList{QStringLiteral("mentett.bmp")}) {
     fprintf(stderr, "FAIL: files left in the user's folders: %s\n", qPrintable(left.join(QStringLiteral(", "))));
     return 1;
   }
-  if (QFileInfo::exists(settingsFolder)) {
-    fprintf(stderr, "FAIL: the settings folder %s outlived the program\n", qPrintable(settingsFolder));
+  if (!FilesBelow(temporary.path()).isEmpty()) {
+    fprintf(stderr, "FAIL: files left in the temporary folder: %s\n",
+            qPrintable(FilesBelow(temporary.path()).join(QStringLiteral(", "))));
     return 1;
   }
   printf("PASS: only the saved picture was left behind\n");

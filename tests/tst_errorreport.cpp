@@ -1,0 +1,281 @@
+// The error report: an exception from a menu command, a key, a dialog's show or change
+// event or a button, and every failed opening or saving, is shown where the handler was
+// called and the program goes on. In the sanitizer build the run must also end without a
+// leak, which is what catching before the window system's event delivery buys.
+#include "common/uKonstansok.h"
+#include "forms/FrmJelenlegi.h"
+#include "forms/FrmUj.h"
+#include "tests/GameFixture.h"
+#include "tests/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QScopeGuard>
+#include <QStorageInfo>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+const QString InjectedText = QStringLiteral("A befejezés jelzése nem sikerült.");
+const QString WrongOwnerText =
+    QStringLiteral("Érvénytelen típuskonverzió: az ablak tulajdonosa nem a játékvezérlő.");
+
+QByteArray ReadAll(const QString &AFileName) {
+  QFile file(AFileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void WriteAll(const QString &AFileName, const QByteArray &AData) {
+  QFile file(AFileName);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(AData), AData.size());
+}
+} // namespace
+
+class TestErrorReport : public TGameFixture {
+  Q_OBJECT
+
+  // A running game of the given picture, as a confirmed New-game dialog leaves it.
+  void StartGame(const QImage &APicture, TDivision ADivision, TDivision ALimits) {
+    auto probe = Probe();
+    probe.V->FreeGame();
+    probe.Picture() = std::make_unique<TPicture>();
+    probe.Picture()->Assign(APicture);
+    probe.Division() = ADivision;
+    probe.MaxDivision() = ALimits;
+    FForm->EnableGameMenus();
+    probe.V->BuildBoard();
+  }
+
+  // The tiles' numbers row by row, to see that the game is where it was.
+  QString Board() {
+    QStringList numbers;
+    for (const auto &row : Probe().Tiles())
+      for (const auto &tile : row)
+        numbers << (tile ? QString::number(tile->Tag()) : QStringLiteral("-"));
+    return numbers.join(QLatin1Char(' '));
+  }
+
+  // The program goes on: events are handled, and a key still reaches the board.
+  void CheckTheProgramGoesOn() {
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(Screen::Cursor(), crDefault);
+    bool timerRan = false;
+    QTimer::singleShot(0, this, [&timerRan] { timerRan = true; });
+    QTRY_VERIFY(timerRan);
+    if (Probe().Tiles().empty() || Probe().Solved())
+      return;
+    const QString before = Board();
+    const int gapRow = Probe().GapRow(), gapCol = Probe().GapCol();
+    QTest::keyClick(FForm.get(), gapCol + 1 < Probe().Division().Columns ? Qt::Key_Left : Qt::Key_Right);
+    QVERIFY(Board() != before);
+    QVERIFY(Probe().GapRow() == gapRow && Probe().GapCol() != gapCol);
+  }
+
+private slots:
+  void cleanup() {
+    TGameFixture::cleanup();
+    QCOMPARE(StrayWindows(), QList<QWidget *>()); // every dialog was released
+  }
+
+  void anExceptionFromAHandler_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("reports");
+    // "Jelenlegi..." by its key: the game's picture is too small for its division, so the
+    // composed picture has no pixels.
+    QTest::newRow("menu command") << "menu" << QStringList{QStringLiteral("Érvénytelen képméret: 0 × 0 képpont.")};
+    // The arrow key that solves the board; showing the completion fails.
+    QTest::newRow("key") << "key" << QStringList{SolvedText, InjectedText};
+    // A New-game dialog whose owner is not the game controller fails in each of its
+    // handlers that needs the controller: when shown, on a change, on "Megnyitás...".
+    QTest::newRow("dialog show event") << "show" << QStringList{WrongOwnerText};
+    QTest::newRow("dialog change event") << "change" << QStringList{WrongOwnerText, WrongOwnerText};
+    QTest::newRow("button") << "button" << QStringList{WrongOwnerText, WrongOwnerText};
+  }
+  void anExceptionFromAHandler() {
+    QFETCH(QString, source);
+    QFETCH(QStringList, reports);
+    QStringList shown;
+    QStringList captions;
+    TApplication::SetMessageBoxHook([&](const QString &AText, const QString &ACaption) {
+      shown << AText;
+      captions << ACaption;
+      if (AText == SolvedText)
+        throw EPlatformError(InjectedText);
+      return int(mrOk);
+    });
+    auto restore = qScopeGuard([] { TApplication::SetMessageBoxHook(nullptr); });
+
+    if (source == QLatin1String("menu")) {
+      StartGame(PatternImage(2, 2), {3, 3}, {3, 3});
+      Screen::SetCursor(crDefault);
+      QTest::keyClick(FForm.get(), Qt::Key_J);
+    } else if (source == QLatin1String("key")) {
+      StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
+      Probe().MakeBoard(QStringLiteral("1 2 / 4 3"));
+      QTest::keyClick(FForm.get(), Qt::Key_Left); // tile 3 moves left into the gap: solved
+      QVERIFY(Probe().Solved());
+    } else {
+      StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
+      TFormUj dialog(FForm.get());
+      dialog.SetDivision({2, 2}, {4, 4});
+      TModalAnswer answer([&](QWidget *) {
+        if (source == QLatin1String("change")) {
+          dialog.seVizszintes->setFocus();
+          QTest::keyClick(dialog.seVizszintes, Qt::Key_Up);
+          QCOMPARE(dialog.seVizszintes->Value(), 3);
+        } else if (source == QLatin1String("button")) {
+          QTest::mouseClick(dialog.btMegnyitas, Qt::LeftButton);
+        }
+        QVERIFY(dialog.isVisible()); // the dialog is still there
+        QTest::mouseClick(dialog.btMegse, Qt::LeftButton);
+      });
+      QCOMPARE(dialog.ShowModal(), int(mrCancel));
+      QVERIFY(answer.Fired());
+    }
+    QCOMPARE(shown, reports);
+    QCOMPARE(captions.last(), QStringLiteral("Zorvanka"));
+    CheckTheProgramGoesOn();
+  }
+
+  void aFailedOpeningIsReportedAndChangesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QByteArray noise(3000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+      noise[i] = char((i * 7919 + 13) % 251);
+    QByteArray bmp;
+    {
+      QBuffer buffer(&bmp);
+      buffer.open(QIODevice::WriteOnly);
+      PatternImage(40, 30).save(&buffer, "BMP");
+    }
+    QTest::newRow("random bytes") << "zaj.jpg" << noise << "a fájl nem JPEG-kép, vagy sérült";
+    QTest::newRow("empty file") << "ures.bmp" << QByteArray() << "a fájl üres.";
+    QTest::newRow("cut header") << "csonka.bmp" << bmp.left(20) << "";
+    QTest::newRow("BMP named .jpg") << "bmp.jpg" << bmp << "a fájl nem JPEG-kép, vagy sérült";
+    QTest::newRow("unknown kind") << "kep.gif" << bmp << "ismeretlen képformátum";
+  }
+  void aFailedOpeningIsReportedAndChangesNothing() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    const QString path = FDir->filePath(name);
+    WriteAll(path, content);
+    StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
+    const QString board = Board();
+    const qint64 picture = Probe().Picture()->Bitmap().cacheKey();
+    TMessageLog log;
+    TFileDialogScript files({{path, 1}});
+    QImage preview;
+    TModalAnswer answer([&](QWidget *AModal) {
+      auto *dialog = qobject_cast<TFormUj *>(AModal);
+      QVERIFY(dialog);
+      preview = dialog->Image1->Bitmap();
+      QTest::mouseClick(dialog->btMegnyitas, Qt::LeftButton);
+      QCOMPARE(log.Count(), 1);
+      QVERIFY2(log.Texts[0].startsWith(QStringLiteral("A(z) „%1” kép nem nyitható meg: ").arg(path)),
+               qPrintable(log.Texts[0]));
+      QVERIFY2(log.Texts[0].contains(reason), qPrintable(log.Texts[0]));
+      QCOMPARE(dialog->Image1->Bitmap(), preview); // the dialog keeps its picture
+      QCOMPARE(dialog->seVizszintes->Value(), 3);
+      QTest::mouseClick(dialog->btMegse, Qt::LeftButton);
+    });
+    FForm->Uj->trigger();
+    QVERIFY(answer.Fired());
+    QVERIFY(!preview.isNull());
+    QCOMPARE(Board(), board);
+    QCOMPARE(Probe().Picture()->Bitmap().cacheKey(), picture);
+    CheckTheProgramGoesOn();
+  }
+
+  void aFailedSaveIsReportedAndWritesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder, BMP") << "nincs/kep.bmp" << 1 << "mappa nem létezik.";
+    QTest::newRow("missing folder, JPEG") << "nincs/kep.jpg" << 2 << "mappa nem létezik.";
+    QTest::newRow("a folder's name") << "mappa" << 1 << "ilyen nevű mappa van már.";
+  }
+  void aFailedSaveIsReportedAndWritesNothing() {
+    QFETCH(QString, name);
+    QFETCH(int, entry);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("mappa")));
+    const QString path = FDir->filePath(name);
+    StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
+    const QString board = Board();
+    TMessageLog log;
+    TFileDialogScript files({{path, entry}});
+    TModalAnswer answer([&](QWidget *AModal) {
+      auto *viewer = qobject_cast<TFormJelenlegi *>(AModal);
+      QVERIFY(viewer);
+      QTest::mouseClick(viewer->btMentes, Qt::LeftButton);
+      QCOMPARE(log.Count(), 1);
+      QVERIFY2(log.Texts[0].startsWith(QStringLiteral("A(z) „%1” fájl nem menthető: ").arg(path)),
+               qPrintable(log.Texts[0]));
+      QVERIFY2(log.Texts[0].endsWith(reason), qPrintable(log.Texts[0]));
+      QVERIFY(viewer->isVisible());
+      QTest::mouseClick(viewer->btOk, Qt::LeftButton);
+    });
+    QTest::keyClick(FForm.get(), Qt::Key_J);
+    QVERIFY(answer.Fired());
+    QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("mappa")});
+    QCOMPARE(Board(), board);
+    CheckTheProgramGoesOn();
+  }
+
+  void aFullDiskIsNamed_data() {
+    QTest::addColumn<bool>("jpeg");
+    QTest::newRow("BMP") << false;
+    QTest::newRow("JPEG") << true;
+  }
+  void aFullDiskIsNamed() {
+    QFETCH(bool, jpeg);
+    if (geteuid() != 0)
+      QSKIP("a full file system is made by mounting a small tmpfs, which needs root");
+    const QString mountPoint = FDir->filePath(QStringLiteral("kicsi"));
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=256k") != 0)
+      QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+    auto unmount = qScopeGuard([&] { umount2(mountPoint.toLocal8Bit().constData(), MNT_DETACH); });
+
+    // The old picture, then a filler that takes every block that is left.
+    const QString target = mountPoint + (jpeg ? QStringLiteral("/kep.jpg") : QStringLiteral("/kep.bmp"));
+    if (jpeg)
+      SaveJpegToFile(PatternImage(60, 40), target);
+    else
+      SaveBitmapToFile(PatternImage(60, 40), target);
+    const QByteArray old = ReadAll(target);
+    {
+      QFile filler(mountPoint + QStringLiteral("/kitolto"));
+      QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size()) {
+      }
+    }
+    QCOMPARE(QStorageInfo(mountPoint).bytesAvailable(), 0);
+
+    QString message;
+    try {
+      if (jpeg)
+        SaveJpegToFile(PatternImage(300, 200), target);
+      else
+        SaveBitmapToFile(PatternImage(300, 200), target);
+    } catch (const EPlatformError &e) {
+      message = e.Message();
+    }
+    QCOMPARE(message, QStringLiteral("A(z) „%1” fájl nem menthető: nincs elég hely a lemezen.").arg(target));
+    QCOMPARE(ReadAll(target), old); // byte for byte
+    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QFileInfo(target).fileName(), QStringLiteral("kitolto")}));
+  }
+};
+
+ZORVANKA_TEST_MAIN(TestErrorReport)
+#include "tst_errorreport.moc"

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Whole runs of the program on a real display, driven through its windows with the
+# keyboard and the mouse as a person would (run under with_x11.sh):
+#  1. a new game, moves, F5, both viewers, a save, a failed open of an undecodable file,
+#     a failed save, another new game cancelled, "Kilépés": the run ends with status 0
+#     and, in the sanitizer build, without a leak or error report;
+#  2. with a private home and temporary folder, an open and a save through the file
+#     dialogs, then SIGTERM while a dialog is up: the run ends as "Kilépés" ends it, and
+#     both folders are as they were, the saved picture aside; SIGINT and SIGHUP too.
+#   usage: x11_wholerun.sh PROGRAM
+set -u
+program=$1
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/stderr" ] && { echo "--- program's error output:"; cat "$work/stderr"; }
+  exit 1
+}
+
+# Waits until the active window's title matches the pattern (at most 30 s).
+active() {
+  local i
+  for i in $(seq 1 300); do
+    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $1 ]] && { sleep 0.3; return 0; }
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for a window named $1"
+    sleep 0.1
+  done
+  fail "no active window named $1 (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+}
+
+# Keys to the active window, one at a time.
+keys() {
+  local k
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.15
+  done
+}
+
+# Opens the "Játék" menu of the main window by a click and picks the item that many
+# steps down.
+game_menu() {
+  active '^Zorvanka$'
+  local main
+  main=$(xdotool getactivewindow)
+  xdotool mousemove --window "$main" 20 10 click 1
+  sleep 0.5
+  local i
+  for i in $(seq 1 "$1"); do keys Down; done
+  keys Return
+}
+
+# Types a file name into the file dialog that is up and confirms it.
+answer_file_dialog() {
+  active '^(Megnyitás|Mentés|Open|Save)'
+  sleep 0.5
+  xdotool type --delay 20 "$1"
+  sleep 0.2
+  keys Return
+}
+
+start() {
+  "$@" 2>"$work/stderr" &
+  pid=$!
+  active '^Zorvanka$'
+  sleep 1
+}
+
+# Waits for the program to end (at most 120 s: a sanitizer build checks for leaks at exit).
+finish() {
+  local i status
+  for i in $(seq 1 1200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  if grep -E "Sanitizer|runtime error:" "$work/stderr" >/dev/null; then
+    fail "the sanitizer reported"
+  fi
+}
+
+convert -size 400x300 gradient:navy-orange "BMP3:$work/kep.bmp" || fail "no picture to play with"
+head -c 4000 /dev/urandom >"$work/zaj.jpg"
+
+echo "run 1: a whole game"
+start "$program"
+game_menu 1                                   # Új...
+active '^Új$'
+keys space                                    # Megnyitás...
+answer_file_dialog "$work/kep.bmp"
+active '^Új$'
+keys Tab Up Up Tab Up Tab space               # 4 x 3, Ok
+active '^Zorvanka$'
+keys Left Up Right Down Left F5 Up Left
+keys e                                        # Eredeti...
+active '^Eredeti$'
+keys Return
+keys j                                        # Jelenlegi...
+active '^Jelenlegi$'
+keys Tab space                                # Mentés...
+answer_file_dialog "$work/mentett.bmp"
+active '^Jelenlegi$'
+[ -s "$work/mentett.bmp" ] || fail "the picture was not saved"
+keys space                                    # Mentés... once more, into a missing folder
+answer_file_dialog "$work/nincs/mentett.bmp"
+active '^Zorvanka$'                           # the error report
+keys Return
+active '^Jelenlegi$'
+[ -e "$work/nincs" ] && fail "a failed save left something behind"
+keys Tab space                                # Ok
+game_menu 1                                   # Új..., an undecodable file
+active '^Új$'
+keys space
+answer_file_dialog "$work/zaj.jpg"
+active '^Zorvanka$'                           # the error report
+keys Return
+active '^Új$'
+keys Escape                                   # Mégse
+game_menu 1                                   # Új..., cancelled at once
+active '^Új$'
+keys Escape
+game_menu 3                                   # Kilépés
+finish
+echo "run 1 ended cleanly"
+
+echo "run 2: ended by SIGTERM"
+home=$work/home
+tmp=$work/tmp
+mkdir -p "$home" "$tmp" "$work/runtime"
+chmod 700 "$work/runtime" # as a desktop session provides it; without one, Qt makes one in TMPDIR
+echo "a file of the user's" >"$home/.profile"
+listing() { (cd "$1" && find . | sort); }
+before_home=$(listing "$home")
+before_tmp=$(listing "$tmp")
+start env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+  XDG_RUNTIME_DIR="$work/runtime" HOME="$home" TMPDIR="$tmp" "$program"
+game_menu 1
+active '^Új$'
+keys space
+answer_file_dialog "$work/kep.bmp"
+active '^Új$'
+keys Tab Up Up Tab Up Tab space
+active '^Zorvanka$'
+keys j
+active '^Jelenlegi$'
+keys Tab space
+answer_file_dialog "$home/mentett.bmp"
+active '^Jelenlegi$'
+[ -s "$home/mentett.bmp" ] || fail "the picture was not saved"
+kill -TERM "$pid"
+finish
+after_home=$(listing "$home" | grep -vx './mentett.bmp')
+after_tmp=$(listing "$tmp")
+[ "$after_home" = "$before_home" ] || fail "the home changed: $(diff <(echo "$before_home") <(echo "$after_home"))"
+[ "$after_tmp" = "$before_tmp" ] || fail "the temporary folder changed: $(diff <(echo "$before_tmp") <(echo "$after_tmp"))"
+echo "run 2 ended cleanly and left nothing behind"
+
+for signal in INT HUP; do
+  echo "run with SIG$signal while the New-game dialog is up"
+  start env XDG_RUNTIME_DIR="$work/runtime" HOME="$home" TMPDIR="$tmp" "$program"
+  game_menu 1
+  active '^Új$'
+  kill -$signal "$pid"
+  finish
+  [ "$(listing "$tmp")" = "$before_tmp" ] || fail "the temporary folder changed"
+done
+echo "PASS"
