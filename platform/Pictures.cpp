@@ -28,7 +28,7 @@ constexpr qint64 MaxJpegFileBytes = qint64(1) << 30;
 // The preview pane reads smaller files only.
 constexpr qint64 MaxPreviewFileBytes = qint64(1) << 28;
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(ZORVANKA_PLAIN_BITMAPS)
 // A bitmap's own memory mapping (see AllocateBitmap), unmapped with its last QImage.
 struct TMappedBitmap {
   void *Memory;

@@ -14,7 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake --build "$dir" -j "$(nproc)"
   # Any error ends the test that made it; leaks are reported at exit and fail it too. The
   # suppressions name only libraries outside the program that keep memory until exit.
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+  export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$ZORVANKA_ROOT/tests/lsan.supp:print_suppressions=0
   cd "$dir"
