@@ -18,8 +18,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$ZORVANKA_ROOT/tests/lsan.supp:print_suppressions=0
   cd "$dir"
-  # The benchmarks measure speed, which means nothing under the sanitizer.
-  ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E '^bench_'
+  # Left out: the benchmarks measure speed, which means nothing under the sanitizer, and the
+  # package test builds and installs its own Release build, nothing of this one.
+  ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E '^(bench_|x11_package$)'
   exit
 fi
 
