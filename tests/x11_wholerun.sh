@@ -53,13 +53,21 @@ game_menu() {
   keys Return
 }
 
-# Types a file name into the file dialog that is up and confirms it.
+# Types a file name into the file dialog that is up and confirms it. On a slow machine the
+# name's completion list may still be up and take the first Return: then it is pressed
+# again, as long as the file dialog is still the active window.
 answer_file_dialog() {
-  active '^(Megnyitás|Mentés|Open|Save)'
+  local pattern='^(Megnyitás|Mentés|Open|Save)' i
+  active "$pattern"
   sleep 0.5
   xdotool type --delay 20 "$1"
-  sleep 0.2
+  sleep 0.8
   keys Return
+  for i in $(seq 1 5); do
+    sleep 1
+    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $pattern ]] || return 0
+    keys Return
+  done
 }
 
 start() {
