@@ -2,7 +2,6 @@
 #include "platform/Application.h"
 
 #include "platform/Errors.h"
-#include "platform/Pictures.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -43,7 +42,6 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(FQtTranslator.get());
 
-  InitPictureLimits();
 }
 
 TApplication::~TApplication() {

@@ -1,8 +1,8 @@
 // Drawing on bitmaps.
 #include "platform/Graphics.h"
 
+#include "platform/Bitmaps.h"
 #include "platform/Errors.h"
-#include "platform/Pictures.h"
 
 #include <cstring>
 
