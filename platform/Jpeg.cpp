@@ -97,7 +97,7 @@ unsigned ScaleDenominator(long AWidth, long AHeight, long ABoxWidth, long ABoxHe
 
 // Reads the header, checks the size, sets up the output and starts decompressing
 // (which absorbs every scan of a progressive file).
-TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned long ASize,
+TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned long ASize, std::FILE *AFile,
                   const TJpegDecodeOptions *AOptions) {
   InitErrorManager(&AState->Err);
   AState->Info.err = &AState->Err.Pub;
@@ -109,7 +109,10 @@ TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned lon
   AState->Progress.Pub.progress_monitor = ProgressMonitor;
   AState->Progress.MaxScans = AOptions->MaxScans;
   AState->Info.progress = &AState->Progress.Pub;
-  jpeg_mem_src(&AState->Info, AData, ASize);
+  if (AFile)
+    jpeg_stdio_src(&AState->Info, AFile);
+  else
+    jpeg_mem_src(&AState->Info, AData, ASize);
   jpeg_read_header(&AState->Info, TRUE);
 
   AState->FullWidth = int(AState->Info.image_width);
@@ -152,7 +155,7 @@ TStep ReadPixels(TDecodeState *AState, unsigned char *ABits, qsizetype ABytesPer
     for (; count < 16 && AState->Info.output_scanline + count < height; ++count)
       rows[count] = ABits + qsizetype(AState->Info.output_scanline + count) * ABytesPerLine;
     if (jpeg_read_scanlines(&AState->Info, rows, count) == 0)
-      return stFailed; // cannot happen with data in memory; never loop forever
+      return stFailed; // cannot happen: a short file ends in a made-up end marker; never loop forever
   }
   // jpeg_finish_decompress is left out on purpose: every pixel is in, and whatever
   // follows the last scan is of no interest.
@@ -260,20 +263,12 @@ void EndEncode(TEncodeState *AState) {
 
 } // namespace
 
-TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOptions &AOptions) {
+namespace {
+TJpegDecoded Decode(const unsigned char *AData, unsigned long ASize, std::FILE *AFile,
+                    const TJpegDecodeOptions &AOptions) {
   TJpegDecoded result;
-  if (!AData || ASize <= 0) {
-    result.Error = jeEmpty;
-    return result;
-  }
-  if (quint64(ASize) > ULONG_MAX) {
-    result.Error = jeTooLarge;
-    return result;
-  }
-
   TDecodeState state{};
-  TStep step = StartDecode(&state, reinterpret_cast<const unsigned char *>(AData), static_cast<unsigned long>(ASize),
-                           &AOptions);
+  TStep step = StartDecode(&state, AData, ASize, AFile, &AOptions);
   if (state.FullWidth > 0 && state.FullHeight > 0)
     result.FullSize = QSize(state.FullWidth, state.FullHeight);
 
@@ -302,6 +297,31 @@ TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOpt
     result.Image = std::move(image);
   }
   return result;
+}
+} // namespace
+
+TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOptions &AOptions) {
+  if (!AData || ASize <= 0) {
+    TJpegDecoded result;
+    result.Error = jeEmpty;
+    return result;
+  }
+  if (quint64(ASize) > ULONG_MAX) {
+    TJpegDecoded result;
+    result.Error = jeTooLarge;
+    return result;
+  }
+  return Decode(reinterpret_cast<const unsigned char *>(AData), static_cast<unsigned long>(ASize), nullptr,
+                AOptions);
+}
+
+TJpegDecoded DecodeJpegFile(std::FILE *AFile, const TJpegDecodeOptions &AOptions) {
+  if (!AFile) {
+    TJpegDecoded result;
+    result.Error = jeEmpty;
+    return result;
+  }
+  return Decode(nullptr, 0, AFile, AOptions);
 }
 
 bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError, QString *ADetail) {

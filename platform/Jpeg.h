@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
+#include <cstdio>
 
 // Why a decode or an encode failed; Pictures.cpp words it for the player.
 enum TJpegError {
@@ -49,6 +50,9 @@ TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOpt
 inline TJpegDecoded DecodeJpeg(const QByteArray &AData, const TJpegDecodeOptions &AOptions = {}) {
   return DecodeJpeg(AData.constData(), AData.size(), AOptions);
 }
+// The same from an open file, read from its current position as libjpeg consumes it, so
+// no copy of the whole file is held beside the picture.
+TJpegDecoded DecodeJpegFile(std::FILE *AFile, const TJpegDecodeOptions &AOptions = {});
 
 // Encodes a bitmap (any format; Format_RGB32 is read without a copy) as a sequential
 // colour JPEG: 3 RGB components, libjpeg's defaults, the given quality with baseline

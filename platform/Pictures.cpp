@@ -14,12 +14,14 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <climits>
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <new>
 
 namespace {
 
-// A JPEG file is read whole into memory; nothing the program can show is near this big.
+// The largest JPEG file that is read; nothing the program can show is near this big.
 constexpr qint64 MaxJpegFileBytes = qint64(1) << 30;
 // The preview pane reads smaller files only.
 constexpr qint64 MaxPreviewFileBytes = qint64(1) << 28;
@@ -141,16 +143,43 @@ QString JpegReason(const TJpegDecoded &AResult, qint64 AMaxPixels) {
   return reason;
 }
 
-QImage ReadJpeg(const QByteArray &AData, qint64 AMaxPixels, QSize ABox = QSize(), QSize *AFullSize = nullptr) {
+QImage TakeJpeg(TJpegDecoded &AResult, qint64 AMaxPixels, QSize *AFullSize) {
+  if (AFullSize)
+    *AFullSize = AResult.FullSize;
+  if (!AResult.Ok())
+    throw EReason{JpegReason(AResult, AMaxPixels)};
+  return std::move(AResult.Image);
+}
+
+TJpegDecodeOptions JpegOptions(qint64 AMaxPixels, QSize ABox) {
   TJpegDecodeOptions options;
   options.MaxPixels = AMaxPixels;
   options.Box = ABox;
-  TJpegDecoded result = DecodeJpeg(AData, options);
-  if (AFullSize)
-    *AFullSize = result.FullSize;
-  if (!result.Ok())
-    throw EReason{JpegReason(result, AMaxPixels)};
-  return std::move(result.Image);
+  return options;
+}
+
+QImage ReadJpeg(const QByteArray &AData, qint64 AMaxPixels, QSize ABox = QSize(), QSize *AFullSize = nullptr) {
+  TJpegDecoded result = DecodeJpeg(AData, JpegOptions(AMaxPixels, ABox));
+  return TakeJpeg(result, AMaxPixels, AFullSize);
+}
+
+// Decodes an open JPEG file as libjpeg reads it, without a copy of the whole file.
+QImage ReadJpegFile(QFile &AFile, qint64 AMaxBytes, qint64 AMaxPixels, QSize ABox = QSize(),
+                    QSize *AFullSize = nullptr) {
+  const qint64 size = AFile.size();
+  if (size > AMaxBytes)
+    throw EReason{QStringLiteral("a fájl túl nagy (%1 bájt).").arg(Count(size))};
+  const int handle = AFile.handle() >= 0 ? ::dup(AFile.handle()) : -1;
+  std::FILE *stream = handle >= 0 ? ::fdopen(handle, "rb") : nullptr;
+  if (!stream) {
+    if (handle >= 0)
+      ::close(handle);
+    return ReadJpeg(ReadWholeFile(AFile, AMaxBytes), AMaxPixels, ABox, AFullSize);
+  }
+  std::fseek(stream, 0, SEEK_SET);
+  TJpegDecoded result = DecodeJpegFile(stream, JpegOptions(AMaxPixels, ABox));
+  std::fclose(stream);
+  return TakeJpeg(result, AMaxPixels, AFullSize);
 }
 
 // The few fields of a BMP header that are checked before Qt's reader sees the file.
@@ -268,7 +297,7 @@ QImage ReadPictureFile(const QString &AFileName) {
     throw EReason{QStringLiteral("ismeretlen képformátum; csak BMP- és JPEG-képet lehet megnyitni.")};
   if (format == pfBmp)
     return ReadBmp(file, MaxPicturePixels);
-  return ReadJpeg(ReadWholeFile(file, MaxJpegFileBytes), MaxPicturePixels);
+  return ReadJpegFile(file, MaxJpegFileBytes, MaxPicturePixels);
 }
 
 // Writes a file through a temporary one in the same folder, so the target is
@@ -433,7 +462,7 @@ QImage LoadPreview(const QString &AFileName, QSize ABox, QSize *AFullSize) {
     QImage image;
     try {
       image = format == pfBmp ? ReadBmp(file, MaxPicturePixels, ABox, &fullSize)
-                              : ReadJpeg(ReadWholeFile(file, MaxPreviewFileBytes), MaxPicturePixels, ABox, &fullSize);
+                              : ReadJpegFile(file, MaxPreviewFileBytes, MaxPicturePixels, ABox, &fullSize);
     } catch (...) {
       // The size is worth showing even when the picture is not (too large, say).
       if (AFullSize)
