@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -25,6 +26,13 @@ TCursor GCursor = crDefault;
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   Application = this;
   setApplicationName(QStringLiteral("Zorvanka"));
+  // The desktop entry's name, so the desktop matches the windows to it, and the icon of
+  // every window, drawn for each size the desktop asks for.
+  setDesktopFileName(ApplicationId);
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(ApplicationId), QSize(size, size));
+  setWindowIcon(icon);
   setAttribute(Qt::AA_DontUseNativeDialogs);
 
   // Qt's own file dialog keeps its history in the user's settings. The program keeps
@@ -41,7 +49,6 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   if (FQtTranslator->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(FQtTranslator.get());
-
 }
 
 TApplication::~TApplication() {
