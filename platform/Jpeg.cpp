@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -234,9 +235,51 @@ struct TEncodeState {
   unsigned long OutSize;
 };
 
-// Compresses RGB32 rows, turning each into RGB in ARow (3 bytes a pixel) on the way.
+// A destination that hands the compressed bytes on through a plain callback as each
+// 64 KB are made; plain data, as it lives across setjmp.
+struct TStreamDest {
+  jpeg_destination_mgr Pub; // first, so libjpeg's pointer to it is a pointer to the whole
+  bool (*Write)(void *AContext, const unsigned char *AData, size_t ASize);
+  void *Context;
+  unsigned char Buffer[1 << 16];
+};
+
+void InitStreamDest(j_compress_ptr AInfo) {
+  auto *dest = reinterpret_cast<TStreamDest *>(AInfo->dest);
+  dest->Pub.next_output_byte = dest->Buffer;
+  dest->Pub.free_in_buffer = sizeof dest->Buffer;
+}
+
+// libjpeg calls this with the whole buffer full, whatever next_output_byte says.
+boolean EmptyStreamDest(j_compress_ptr AInfo) {
+  auto *dest = reinterpret_cast<TStreamDest *>(AInfo->dest);
+  if (!dest->Write(dest->Context, dest->Buffer, sizeof dest->Buffer))
+    ERREXIT(AInfo, JERR_FILE_WRITE);
+  InitStreamDest(AInfo);
+  return TRUE;
+}
+
+void TermStreamDest(j_compress_ptr AInfo) {
+  auto *dest = reinterpret_cast<TStreamDest *>(AInfo->dest);
+  const size_t size = sizeof dest->Buffer - dest->Pub.free_in_buffer;
+  if (size > 0 && !dest->Write(dest->Context, dest->Buffer, size))
+    ERREXIT(AInfo, JERR_FILE_WRITE);
+}
+
+// Writes to a QIODevice; no exception may leave it, as libjpeg's frames are below.
+bool WriteToDevice(void *ADevice, const unsigned char *AData, size_t ASize) {
+  try {
+    return static_cast<QIODevice *>(ADevice)->write(reinterpret_cast<const char *>(AData), qint64(ASize)) ==
+           qint64(ASize);
+  } catch (...) {
+    return false;
+  }
+}
+
+// Compresses RGB32 rows, turning each into RGB in ARow (3 bytes a pixel) on the way, into
+// ADest or (none given) a buffer in memory.
 bool RunEncode(TEncodeState *AState, const uchar *ABits, qsizetype ABytesPerLine, int AWidth, int AHeight,
-               int AQuality, unsigned char *ARow) {
+               int AQuality, unsigned char *ARow, jpeg_destination_mgr *ADest) {
   InitErrorManager(&AState->Err);
   AState->Info.err = &AState->Err.Pub;
   if (setjmp(AState->Err.Jump))
@@ -244,7 +287,10 @@ bool RunEncode(TEncodeState *AState, const uchar *ABits, qsizetype ABytesPerLine
 
   jpeg_create_compress(&AState->Info);
   AState->Created = true;
-  jpeg_mem_dest(&AState->Info, &AState->Out, &AState->OutSize);
+  if (ADest)
+    AState->Info.dest = ADest;
+  else
+    jpeg_mem_dest(&AState->Info, &AState->Out, &AState->OutSize);
   AState->Info.image_width = JDIMENSION(AWidth);
   AState->Info.image_height = JDIMENSION(AHeight);
   AState->Info.input_components = 3;
@@ -351,7 +397,10 @@ TJpegDecoded DecodeJpegFile(std::FILE *AFile, const TJpegDecodeOptions &AOptions
   return Decode(nullptr, 0, AFile, AOptions);
 }
 
-bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError, QString *ADetail) {
+namespace {
+// Encodes into ADevice when given, else into AOut.
+bool Encode(const QImage &ABitmap, int AQuality, QIODevice *ADevice, QByteArray *AOut, TJpegError *AError,
+            QString *ADetail) {
   auto fail = [&](TJpegError AWhy, const QString &ADetailText) {
     if (AError)
       *AError = AWhy;
@@ -375,15 +424,30 @@ bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegErro
     if (source.isNull())
       return fail(jeOutOfMemory, QString());
     std::vector<unsigned char> row(size_t(source.width()) * 3);
+    std::unique_ptr<TStreamDest> stream;
+    if (ADevice) {
+      stream = std::make_unique<TStreamDest>();
+      stream->Pub.init_destination = InitStreamDest;
+      stream->Pub.empty_output_buffer = EmptyStreamDest;
+      stream->Pub.term_destination = TermStreamDest;
+      stream->Write = WriteToDevice;
+      stream->Context = ADevice;
+    }
 
     TEncodeState state{};
     const bool ok = RunEncode(&state, source.constBits(), source.bytesPerLine(), source.width(), source.height(),
-                              AQuality, row.data());
+                              AQuality, row.data(), stream ? &stream->Pub : nullptr);
     if (!ok) {
-      const TJpegError why = state.Err.Code == JERR_OUT_OF_MEMORY ? jeOutOfMemory : jeFailed;
+      const TJpegError why = state.Err.Code == JERR_OUT_OF_MEMORY ? jeOutOfMemory
+                             : state.Err.Code == JERR_FILE_WRITE  ? jeWriteFailed
+                                                                  : jeFailed;
       const QString detail = QString::fromLatin1(state.Err.Message);
       EndEncode(&state);
       return fail(why, detail);
+    }
+    if (ADevice) {
+      EndEncode(&state);
+      return true;
     }
     // The copy may fail for want of memory: free libjpeg's buffer either way.
     QByteArray encoded;
@@ -399,4 +463,14 @@ bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegErro
   } catch (const std::bad_alloc &) {
     return fail(jeOutOfMemory, QString());
   }
+}
+} // namespace
+
+bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError, QString *ADetail) {
+  return Encode(ABitmap, AQuality, nullptr, AOut, AError, ADetail);
+}
+
+bool EncodeJpegToDevice(const QImage &ABitmap, int AQuality, QIODevice *ADevice, TJpegError *AError,
+                        QString *ADetail) {
+  return Encode(ABitmap, AQuality, ADevice, nullptr, AError, ADetail);
 }

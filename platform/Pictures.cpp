@@ -134,6 +134,7 @@ QString JpegReason(const TJpegDecoded &AResult, qint64 AMaxPixels) {
     return ReasonOutOfMemory();
   case jeDamaged:
   case jeFailed:
+  case jeWriteFailed: // encoding only
     reason = QStringLiteral("a fájl nem JPEG-kép, vagy sérült.");
     break;
   }
@@ -424,17 +425,24 @@ void SaveBitmapToFile(const QImage &ABitmap, const QString &AFileName) {
 void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName) {
   if (ABitmap.isNull())
     throw EPlatformError(SaveMessage(AFileName, QStringLiteral("nincs menthető kép.")));
-  QByteArray encoded;
-  TJpegError error = jeNone;
-  QString detail;
-  if (!EncodeJpeg(ABitmap, 90, &encoded, &error, &detail)) {
+  const QString tooLarge =
+      QStringLiteral("a kép túl nagy a JPEG formátumhoz (legfeljebb 65500 × 65500 képpont lehet).");
+  if (ABitmap.width() > 65500 || ABitmap.height() > 65500)
+    throw EPlatformError(SaveMessage(AFileName, tooLarge));
+  // Encoded straight into the file as it is made: no copy of the whole file in memory.
+  WriteSafely(AFileName, [&](QIODevice &ADevice) {
+    TJpegError error = jeNone;
+    QString detail;
+    if (EncodeJpegToDevice(ABitmap, 90, &ADevice, &error, &detail))
+      return true;
     QString reason;
     switch (error) {
+    case jeWriteFailed:
+      return false; // the file says why
     case jeOutOfMemory:
-      reason = QStringLiteral("nincs elég memória a mentéshez.");
-      break;
+      throw std::bad_alloc();
     case jeTooLarge:
-      reason = QStringLiteral("a kép túl nagy a JPEG formátumhoz (legfeljebb 65500 × 65500 képpont lehet).");
+      reason = tooLarge;
       break;
     default:
       reason = QStringLiteral("a kép nem alakítható JPEG formátumúvá.");
@@ -443,8 +451,7 @@ void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName) {
       break;
     }
     throw EPlatformError(SaveMessage(AFileName, reason));
-  }
-  WriteSafely(AFileName, [&](QIODevice &ADevice) { return ADevice.write(encoded) == encoded.size(); });
+  });
 }
 
 QImage LoadPreview(const QString &AFileName, QSize ABox, QSize *AFullSize) {

@@ -337,6 +337,7 @@ private slots:
   void NewBitmapChecksSize();
   void LargeBitmapBehavesAsAnyOther();
   void SharedPartIsAViewUntilWritten();
+  void JpegStreamsToDevice();
 };
 
 void TestPictures::DecodesEveryColourSpace_data() {
@@ -939,6 +940,30 @@ void TestPictures::SharedPartIsAViewUntilWritten() {
   again.setPixel(0, 0, qRgb(4, 5, 6));
   QCOMPARE(part.pixel(100, 50), qRgb(1, 2, 3));
   QCOMPARE(again.pixel(0, 0), qRgb(4, 5, 6));
+}
+
+// Saving streams the encoded bytes into the file: the same bytes as encoding in memory,
+// over many 64 KB pieces, and a device that takes nothing is a failed write.
+void TestPictures::JpegStreamsToDevice() {
+  QImage picture = NewBitmap(600, 400); // noise: hundreds of kilobytes as JPEG
+  quint32 noise = 3;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      picture.setPixel(x, y, 0xFF000000u | (noise >> 8));
+    }
+  QByteArray inMemory;
+  QVERIFY(EncodeJpeg(picture, 90, &inMemory));
+  QVERIFY(inMemory.size() > 3 * 65536);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(EncodeJpegToDevice(picture, 90, &buffer));
+  QCOMPARE(buffer.data(), inMemory);
+
+  QBuffer closed; // not open: every write fails
+  TJpegError error = jeNone;
+  QVERIFY(!EncodeJpegToDevice(picture, 90, &closed, &error));
+  QCOMPARE(error, jeWriteFailed);
 }
 
 ZORVANKA_TEST_MAIN(TestPictures)
