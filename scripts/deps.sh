@@ -20,11 +20,12 @@ zorvanka_install_deps() {
 }
 
 # What the program needs to build and run.
-ZORVANKA_BUILD_DEPS=(cmake make g++ qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev
+ZORVANKA_BUILD_DEPS=(cmake make g++ qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev libxcb1-dev
   qt6-translations-l10n fonts-dejavu-core)
-# What the tests and benchmarks need besides: a private X server with a window manager,
-# the libjpeg-turbo command-line tools as a speed reference.
-ZORVANKA_TEST_DEPS=(xvfb xauth openbox xdotool x11-utils imagemagick libjpeg-turbo-progs)
+# What the tests and benchmarks need besides: a private X server with two window managers
+# (metacity runs on a D-Bus session bus), the libjpeg-turbo command-line tools as a speed
+# reference.
+ZORVANKA_TEST_DEPS=(xvfb xauth openbox metacity dbus-daemon xdotool x11-utils imagemagick libjpeg-turbo-progs)
 
 # Configures and builds into $1 (Release).
 zorvanka_build() {
