@@ -149,13 +149,11 @@ void TFormFo::closeEvent(QCloseEvent *AEvent) {
 
 void TFormFo::resizeEvent(QResizeEvent *AEvent) {
   QMainWindow::resizeEvent(AEvent);
-  KeepRestoredBounds();
   MeasureWhenMaximised();
 }
 
 void TFormFo::moveEvent(QMoveEvent *AEvent) {
   QMainWindow::moveEvent(AEvent);
-  KeepRestoredBounds();
   MeasureWhenMaximised(); // the client area's place on the screen arrives on its own
 }
 
@@ -166,29 +164,13 @@ void TFormFo::changeEvent(QEvent *AEvent) {
   if (FVezerlo && FMaximisedSeen && !isMaximized())
     FVezerlo->FixDialogGeometry(); // restored by the player: keep what was measured
   if (!FRestoredOnce && FMaximisedSeen && windowState() == Qt::WindowNoState) {
+    // The restored bounds are outer bounds, with the frame of a window that is not
+    // maximised (a maximised one may have no side borders). Set as the client area's
+    // bounds: Qt's move() would still go by the maximised frame.
     FRestoredOnce = true;
-    FRestoring = true;
+    setGeometry(QRect(236, 137, 544, 375).marginsRemoved(NormalFrame(this)));
   }
-  KeepRestoredBounds();
   MeasureWhenMaximised();
-}
-
-void TFormFo::KeepRestoredBounds() {
-  if (!FRestoring)
-    return;
-  if (windowState() != Qt::WindowNoState) {
-    FRestoring = false;
-    return;
-  }
-  // The restored bounds are outer bounds. The window manager reports the restored
-  // window's frame only after the state change (a maximised window may have no side
-  // borders): apply the bounds again each time the frame reported differs.
-  const QMargins frame = FrameMargins(this);
-  if (FRestoredWithFrame && *FRestoredWithFrame == frame)
-    return;
-  FRestoredWithFrame = frame;
-  // The client area's bounds: Qt's move() would use the frame of the maximised window.
-  setGeometry(QRect(236, 137, 544, 375).marginsRemoved(frame));
 }
 
 void TFormFo::MeasureWhenMaximised() {

@@ -5,7 +5,6 @@
 #include "platform/Platform.h"
 
 #include <QMainWindow>
-#include <optional>
 
 class TVezerlo;
 
@@ -62,16 +61,11 @@ protected:
 private:
   bool IsMenuShortcut(const QKeyEvent *AEvent) const;
   void MeasureWhenMaximised();
-  void KeepRestoredBounds();
 
   QWidget *FClient;
   TVezerlo *FVezerlo = nullptr;
   bool FMaximisedSeen = false;
   bool FRestoredOnce = false;
-  // From the first restore until the window is maximised again: the frame that the
-  // restored bounds were last applied with.
-  bool FRestoring = false;
-  std::optional<QMargins> FRestoredWithFrame;
 };
 
 // The program-wide reference to the main window.

@@ -152,6 +152,8 @@ QMargins FrameMargins(const QWidget *AWindow) {
   return AnnouncedFrame(window);
 }
 
+QMargins NormalFrame(const QWidget *AWindow) { return AnnouncedFrame(AWindow->window()); }
+
 QSize OuterSize(const QWidget *AWindow) {
   const QMargins m = FrameMargins(AWindow);
   return AWindow->size().grownBy(m);

@@ -19,6 +19,10 @@ enum TPosition {
 // this very window when asked. Zero where nothing is known (no window manager).
 QMargins FrameMargins(const QWidget *AWindow);
 
+// The frame the window system gives a window like this one when it is neither maximised
+// nor minimised, asked as for a dialog that is not shown yet.
+QMargins NormalFrame(const QWidget *AWindow);
+
 // The client width a window needs for the window manager to show its whole title: the
 // title in the title bar's font and room for the frame's buttons.
 int ClientWidthForTitle(QWidget *AWindow);

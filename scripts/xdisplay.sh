@@ -41,7 +41,18 @@ xdisplay_start() {
     command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; return 77; }
   done
   trap xdisplay_stop EXIT
+  # Other X servers starting and stopping on the same machine can take a display number
+  # from under a new one; a second or third try gets another.
+  local try
+  for try in 1 2 3; do
+    xdisplay_try "$wm" "$size" && return 0
+    xdisplay_stop
+  done
+  return 1
+}
 
+xdisplay_try() {
+  local wm=$1 size=$2
   # Xvfb picks a free display number itself and writes it to the file.
   local numberfile
   numberfile=$(mktemp)
@@ -52,12 +63,29 @@ xdisplay_start() {
   export DISPLAY=":$(head -n1 "$numberfile")"
   xdisplay_wait 100 xdpyinfo || { echo "Xvfb on $DISPLAY does not answer" >&2; return 1; }
 
+  # What the window manager says goes to a file, shown only when it does not come up.
+  local log
+  log=$(mktemp)
+  xdisplay_files+=("$log")
   case $wm in
-    openbox) openbox >/dev/null 2>&1 & ;;
-    metacity) NO_AT_BRIDGE=1 dbus-run-session -- metacity --replace --sm-disable --no-composite >/dev/null 2>&1 & ;;
+    openbox) openbox >"$log" 2>&1 & ;;
+    # Settings from memory: nothing of the user's desktop configuration is read or written.
+    metacity) NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory dbus-run-session -- \
+      metacity --replace --sm-disable --compositor=none >"$log" 2>&1 & ;;
   esac
-  xdisplay_pids+=($!)
-  xdisplay_wait 200 xdisplay_has_wm || { echo "$wm did not start" >&2; return 1; }
+  local wmpid=$! i
+  xdisplay_pids+=($wmpid)
+  for ((i = 0; i < 300; i++)); do
+    xdisplay_has_wm && break
+    kill -0 "$wmpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! xdisplay_has_wm; then
+    echo "$wm did not start on $DISPLAY" >&2
+    kill -0 "${xdisplay_pids[0]}" 2>/dev/null || echo "(its X server has ended)" >&2
+    cat "$log" >&2
+    return 1
+  fi
   # Let the window manager finish taking over the screen.
   sleep 0.3
 }

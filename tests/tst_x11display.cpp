@@ -225,7 +225,7 @@ private slots:
       VerifyNoMinimiseOrMaximise(seen);
       if (command == FForm->Nevjegy) {
         QCOMPARE(outer, about);
-        QCOMPARE(seen.Ok.topLeft(), QPoint(54, 94));
+        QCOMPARE(seen.Ok.topLeft(), QPoint(54, qMin(94, client.height() - 28)));
         continue;
       }
       QCOMPARE(seen.Cursor, crDefault); // the game dialog became active and reset the busy cursor
@@ -325,7 +325,8 @@ private slots:
   }
 
   // The box that says the game is won shows its title "Vége" in full: it is at least as
-  // wide as the title in bold and a square button for each of the frame's buttons.
+  // wide as the title in bold, a square button for each of the frame's buttons and one
+  // button's width of room around the title.
   void theSolvedBoxShowsItsTitle() {
     Probe().MakeBoard(QStringLiteral("1 2 / 3 4"));
     TOutside seen;
@@ -337,6 +338,10 @@ private slots:
               [&, AModal] {
                 seen = Outside(AModal);
                 title = AModal->windowTitle();
+                // ZORVANKA_SHOT=FILE.png keeps a picture of the screen to look at.
+                if (qEnvironmentVariableIsSet("ZORVANKA_SHOT"))
+                  QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                               qEnvironmentVariable("ZORVANKA_SHOT")});
                 AModal->close();
               },
               20000);
@@ -347,7 +352,7 @@ private slots:
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
     const int titleBar = seen.Frame.top() - seen.Frame.bottom();
-    int buttons = 2; // the window menu and close
+    int buttons = 3; // the window menu, close, and the room around the title
     for (const char *action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"})
       buttons += seen.Actions.contains(QLatin1String(action));
     const int needed = QFontMetrics(font).horizontalAdvance(title) + buttons * titleBar;
