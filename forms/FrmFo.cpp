@@ -203,11 +203,11 @@ void TFormFo::changeEvent(QEvent *AEvent) {
   if (FVezerlo && FMaximisedSeen && !isMaximized())
     CallHandler([this] { FVezerlo->FixDialogGeometry(); }); // restored by the player: keep what was measured
   if (!FRestoredOnce && FMaximisedSeen && windowState() == Qt::WindowNoState) {
-    // The restored bounds are outer bounds; the frame is known only now.
+    // The restored bounds are outer bounds, with the frame of a window that is not
+    // maximised (a maximised one may have no side borders). Set as the client area's
+    // bounds: Qt's move() would still go by the maximised frame.
     FRestoredOnce = true;
-    const QMargins frame = FrameMargins(this);
-    move(236, 137);
-    resize(544 - frame.left() - frame.right(), 375 - frame.top() - frame.bottom());
+    setGeometry(QRect(236, 137, 544, 375).marginsRemoved(NormalFrame(this)));
   }
   MeasureWhenMaximised();
 }

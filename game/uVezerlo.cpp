@@ -218,7 +218,9 @@ void TVezerlo::CropToDivision(TImage *AImage, const TPicture &ASource, TDivision
   // Of the spare pixels, the parity decides whether one is dropped at the left (top).
   const int cropX = (width % ADivision.Columns) % 2;
   const int cropY = (height % ADivision.Rows) % 2;
-  AImage->SetBitmap(CopyBitmap(
+  // A view of the picture's pixels: the viewers only read them; the preview's grid lines
+  // are drawn on a copy of its own.
+  AImage->SetBitmap(ShareBitmap(
       ASource.Bitmap(), QRect(cropX, cropY, ADivision.Columns * sliceWidth, ADivision.Rows * sliceHeight)));
   AImage->SetStretch(true);
 }
@@ -307,6 +309,14 @@ void TVezerlo::BuildBoard() {
   TSzamtomb numbers(rows, std::vector<int>(columns));
   FillAndShuffle(numbers);
 
+  // The tiles are shown shrunk from one copy of the cut picture at the board's size, made
+  // in one pass when the board is first painted; each tile's piece stays at the picture's
+  // resolution, sharing the picture's pixels.
+  const QRect cut(cropX, cropY, columns * sliceWidth, rows * sliceHeight);
+  std::shared_ptr<TScaledPicture> shown;
+  if (tileWidth != sliceWidth || tileHeight != sliceHeight)
+    shown = std::make_shared<TScaledPicture>(ShareBitmap(picture, cut), QSize(columns * tileWidth, rows * tileHeight));
+
   // The board is made aside and taken over whole: if a tile cannot be made, no half
   // board is left behind.
   TKeptomb tiles(rows, std::vector<QPointer<TImage>>(columns));
@@ -320,10 +330,12 @@ void TVezerlo::BuildBoard() {
         tile->SetStretch(true);
         tile->resize(tileWidth, tileHeight);
         tile->move(j * tileWidth + FBoardLeft, i * tileHeight + FBoardTop);
-        // Each tile keeps its own piece at the picture's resolution; the control scales it.
-        const int x0 = cropX + sliceWidth * ((number - 1) % columns);
-        const int y0 = cropY + sliceHeight * ((number - 1) / columns);
-        tile->SetBitmap(CopyBitmap(picture, QRect(x0, y0, sliceWidth, sliceHeight)));
+        const int column = (number - 1) % columns;
+        const int row = (number - 1) / columns;
+        tile->SetBitmap(ShareBitmap(picture, QRect(cropX + sliceWidth * column, cropY + sliceHeight * row, sliceWidth,
+                                                   sliceHeight)));
+        if (shown)
+          tile->SetScaledPart(shown, QRect(column * tileWidth, row * tileHeight, tileWidth, tileHeight));
         tile->OnClick = [form](TImage *ASender) { form->ImageClick(ASender); };
         tile->setVisible(number != columns * rows);
       }
@@ -415,6 +427,8 @@ void TVezerlo::NewGame(const QString &APictureFile) {
     const TDivision limits{dialog->seVizszintes->MaxValue(), dialog->seFuggoleges->MaxValue()};
     const TDivision division{qBound(MinDivision, dialog->seVizszintes->Value(), limits.Columns),
                              qBound(MinDivision, dialog->seFuggoleges->Value(), limits.Rows)};
+    // The dialog's preview holds a copy of the picture: let it go before the board is made.
+    dialog.reset();
     FreeGame();
     FPicture = std::move(FNewPicture);
     FDivision = division;

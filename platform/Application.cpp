@@ -2,8 +2,9 @@
 #include "platform/Application.h"
 
 #include "platform/Errors.h"
-#include "platform/Pictures.h"
+#include "platform/Forms.h"
 
+#include <QGridLayout>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -67,7 +68,6 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(FQtTranslator.get());
 
-  InitPictureLimits();
   WatchEndSignals();
 }
 
@@ -171,6 +171,11 @@ int TApplication::MessageBox(const QString &AText, const QString &ACaption) {
     parent = QApplication::activeWindow();
   QMessageBox box(QMessageBox::NoIcon, ACaption, AText, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  // Wide enough for the window manager to show the whole title: Qt sizes the box for its
+  // text and leaves too little room next to the frame's buttons.
+  if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+    grid->addItem(new QSpacerItem(ClientWidthForTitle(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   return mrOk;
 }
