@@ -27,7 +27,7 @@ public:
   // Gives a game dialog the common size and place, and moves its Ok button.
   void PlaceDialog(TFormOk *ADialog);
   // The open-picture dialog and the loading of a picture. ALimits gets the largest
-  // division the picture allows, or (-1, -1) if no picture was accepted.
+  // division the picture allows, or NoLimits if no picture was accepted.
   void OpenPicture(TDivision &ALimits);
   // The factor that fits a picture of this size into the main window.
   double FitScale(int AWidth, int AHeight) const;
@@ -45,6 +45,8 @@ public:
   void FillAndShuffle(TSzamtomb &ANumbers);
   // The cell lies on the board.
   bool InBounds(int ARow, int AColumn) const;
+  // A game has been started (and its board was made).
+  bool GameStarted() const { return FDivision != NoGame; }
   // A new random arrangement of the existing tiles.
   void Reshuffle();
   // The "Eredeti" viewer: the game's picture as cut.
@@ -78,6 +80,8 @@ private:
 
   TFormFo *MainForm() const;
   QWidget *DialogParent() const;
+  // The tile numbers as the board stands, [row][column]; a released tile reads as 0.
+  TSzamtomb Numbers() const;
 
   std::unique_ptr<TPicture> FPicture;
   std::unique_ptr<TPicture> FNewPicture;

@@ -195,8 +195,8 @@ private slots:
   void nothingMovesBeforeTheFirstGame() {
     TMessageLog log;
     auto probe = Probe();
-    QCOMPARE(probe.Division().Columns, -1);
-    QCOMPARE(probe.Division().Rows, 0);
+    QVERIFY(!probe.V->GameStarted());
+    QCOMPARE(probe.Division(), NoGame);
     for (int key : {37, 38, 39, 40, 65, 13})
       probe.V->KeyPressed(static_cast<unsigned short>(key));
     probe.V->TileClicked(1);
