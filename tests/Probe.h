@@ -152,7 +152,7 @@ public:
   explicit TFormUjProbe(TFormUj *ADialog) : D(ADialog) {}
   TFormUj *D;
   TRect PreviewRect() const { return D->FPreviewRect; }
-  TDivision Division() const { return D->FDivision; }
+  TDivision PreviewDivision() const { return D->FPreviewDivision; }
   TDivision MaxDivision() const { return D->FMaxDivision; }
   bool Ready() const { return D->FReady; }
 };
