@@ -42,7 +42,7 @@ void PlaceAtThirds(TFormOk *ADialog, TButton *ASecond) {
 // ---------------------------------------------------------------------------------------
 // Creation, dialog placing, release
 
-TVezerlo::TVezerlo(TFormFo *AOwner) : QObject(AOwner) {
+TVezerlo::TVezerlo(TFormFo *AOwner) : FOwner(AOwner) {
   MeasureDialogGeometry();
   FPicture = std::make_unique<TPicture>();
   FDivision = NoGame;

@@ -17,8 +17,9 @@ class QWidget;
 class TVezerlo : public QObject {
   Q_OBJECT
 public:
-  // Create: a controller owned by the main window. Reads the main window (through the
-  // program-wide reference) for the dialogs' common geometry and seeds the generator.
+  // Create: a controller for the main window, which owns it (not as its Qt parent: the
+  // window releases it). Reads the main window (through the program-wide reference) for the
+  // dialogs' common geometry and seeds the generator.
   explicit TVezerlo(TFormFo *AOwner);
   ~TVezerlo() override;
 
@@ -75,6 +76,9 @@ public:
   void MeasureDialogGeometry();
   void FixDialogGeometry() { FDialogGeometryFixed = true; }
 
+  // The main window the controller works for; the game dialogs belong to it.
+  TFormFo *Owner() const { return FOwner; }
+
 private:
   friend class TVezerloProbe; // tests and benchmarks look inside
 
@@ -83,6 +87,7 @@ private:
   // The tile numbers as the board stands, [row][column]; a released tile reads as 0.
   TSzamtomb Numbers() const;
 
+  TFormFo *FOwner;
   std::unique_ptr<TPicture> FPicture;
   std::unique_ptr<TPicture> FNewPicture;
   TDivision FDivision;
