@@ -34,6 +34,8 @@ public:
   int DialogWidth() const { return V->FDialogWidth; }
   int DialogHeight() const { return V->FDialogHeight; }
   void UnfixDialogGeometry() { V->FDialogGeometryFixed = false; }
+  // Gives the game dialogs this width, one no main window's height leads to.
+  void SetDialogWidth(int AWidth) { V->FDialogWidth = AWidth; }
 
   // Lays out tile controls for the arrangement given row by row ("1 2 3 / 4 6 0" style,
   // with the gap tile written as its number), the way the board keeps them.

@@ -399,20 +399,28 @@ private slots:
 
   void theEredetiViewer_data() {
     QTest::addColumn<int>("clientHeight");
+    QTest::addColumn<int>("dialogWidth"); // 0: as the main window gives it
     QTest::addColumn<int>("okLeft");
-    QTest::newRow("600 wide: 262") << 510 << 262;
-    QTest::newRow("601 wide: 263") << 511 << 263;
+    // Ok is centred with the half pixel dropped: 262.5 and 263.5 both go down.
+    QTest::newRow("600 wide: 262") << 510 << 0 << 262;
+    QTest::newRow("601 wide: 263") << 511 << 0 << 263;
+    QTest::newRow("602 wide: 263, not 264") << 511 << 602 << 263;
   }
   void theEredetiViewer() {
     QFETCH(int, clientHeight);
+    QFETCH(int, dialogWidth);
     QFETCH(int, okLeft);
     const QImage picture = PatternImage(1003, 750);
     StartGame(picture, {4, 3}, {8, 6});
     DialogsFrom(clientHeight);
+    if (dialogWidth)
+      Probe().SetDialogWidth(dialogWidth);
     QImage shown;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *viewer = qobject_cast<TFormEredeti *>(AModal);
       QCOMPARE(viewer->windowTitle(), QStringLiteral("Eredeti"));
+      if (dialogWidth)
+        QCOMPARE(viewer->ClientWidth(), dialogWidth);
       QCOMPARE(viewer->btOk->Left(), okLeft);
       QCOMPARE(viewer->btOk->Top(), viewer->ClientHeight() - 35);
       QCOMPARE(viewer->geometry().topLeft(), QPoint(Probe().DialogLeft(), Probe().DialogTop()));
