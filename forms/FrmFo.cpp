@@ -3,8 +3,13 @@
 
 #include "game/uVezerlo.h"
 
+#include "common/uKonstansok.h"
+
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTimer>
 
 TFormFo *FormFo = nullptr;
 
@@ -27,6 +32,7 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   // Outer bounds, corrected for the frame once it is known.
   setGeometry(RestoredBounds);
   setWindowState(Qt::WindowMaximized);
+  setAcceptDrops(true);
 
   FClient = new QWidget(this);
   FClient->setObjectName(QStringLiteral("Client"));
@@ -130,6 +136,39 @@ void TFormFo::FormKeyDown(QKeyEvent *AEvent) {
   WithController([AEvent](TVezerlo &AVezerlo) { AVezerlo.KeyPressed(VirtualKeyOf(AEvent)); });
 }
 
+QString TFormFo::DroppablePicture(const QDropEvent *AEvent) const {
+  // While a dialog is up, the window waits for it, drops included.
+  if (!FVezerlo || QApplication::activeModalWidget())
+    return QString();
+  return DroppedFile(AEvent->mimeData(), OpenFilter);
+}
+
+void TFormFo::FormDragOver(QDragMoveEvent *AEvent) {
+  // An ignored drag shows the "no drop" cursor and gets no drop.
+  if (DroppablePicture(AEvent).isEmpty())
+    AEvent->ignore();
+  else
+    AEvent->acceptProposedAction();
+}
+
+void TFormFo::FormDragDrop(QDropEvent *AEvent) {
+  const QString fileName = DroppablePicture(AEvent);
+  if (fileName.isEmpty()) {
+    AEvent->ignore();
+    return;
+  }
+  AEvent->acceptProposedAction();
+  // The drag's source waits for the drop to finish: the game goes on once it has.
+  QTimer::singleShot(0, this, [this, fileName] { PictureDropped(fileName); });
+}
+
+void TFormFo::PictureDropped(const QString &AFileName) {
+  if (!FVezerlo || QApplication::activeModalWidget())
+    return;
+  Screen::SetCursor(crHourGlass);
+  FVezerlo->NewGame(AFileName);
+}
+
 bool TFormFo::IsMenuShortcut(const QKeyEvent *AEvent) const {
   const QKeySequence pressed(AEvent->keyCombination());
   for (const QAction *menu : MainMenu1->actions())
@@ -180,6 +219,10 @@ void TFormFo::changeEvent(QEvent *AEvent) {
   }
   MeasureWhenMaximised();
 }
+
+void TFormFo::dragEnterEvent(QDragEnterEvent *AEvent) { FormDragOver(AEvent); }
+void TFormFo::dragMoveEvent(QDragMoveEvent *AEvent) { FormDragOver(AEvent); }
+void TFormFo::dropEvent(QDropEvent *AEvent) { FormDragDrop(AEvent); }
 
 void TFormFo::MeasureWhenMaximised() {
   if (!isVisible() || !isMaximized())

@@ -53,6 +53,12 @@ public:
   void FormClose();
   void ImageClick(TImage *ASender);
   void FormKeyDown(QKeyEvent *AEvent);
+  // A picture file dragged onto the window: the drag is accepted only for one BMP or
+  // JPEG file and only while no modal dialog is open. The drop acts as "Új..." followed
+  // by "Megnyitás..." with that file chosen.
+  void FormDragOver(QDragMoveEvent *AEvent);
+  void FormDragDrop(QDropEvent *AEvent);
+  void PictureDropped(const QString &AFileName);
 
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
@@ -60,9 +66,14 @@ protected:
   void resizeEvent(QResizeEvent *AEvent) override;
   void moveEvent(QMoveEvent *AEvent) override;
   void changeEvent(QEvent *AEvent) override;
+  void dragEnterEvent(QDragEnterEvent *AEvent) override;
+  void dragMoveEvent(QDragMoveEvent *AEvent) override;
+  void dropEvent(QDropEvent *AEvent) override;
 
 private:
   bool IsMenuShortcut(const QKeyEvent *AEvent) const;
+  // The picture file that a drag carries, when a drop is welcome now; empty otherwise.
+  QString DroppablePicture(const QDropEvent *AEvent) const;
   void MeasureWhenMaximised();
   // Runs AAction with the game controller; once the controller is released (the window
   // was closed) nothing runs. Every handler reaches the controller this way.

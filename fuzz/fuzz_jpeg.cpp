@@ -1,9 +1,14 @@
-// Fuzz target: the JPEG decoder on arbitrary bytes, at full size and scaled for a preview.
+// Fuzz target: the JPEG decoder on arbitrary bytes, at full size and scaled for a preview,
+// and the EXIF reader on the same bytes taken as an EXIF block.
+#include "platform/Exif.h"
 #include "platform/Jpeg.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,5 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize) {
       denom *= 2;
     CheckBitmap(small, QSize((fullSize.width() + denom - 1) / denom, (fullSize.height() + denom - 1) / denom));
   }
+
+  // The bytes as the EXIF block of an APP1 marker (the corpus's photos reach the reader
+  // through the decoder above; this lets any input reach it directly).
+  std::vector<unsigned char> block(6 + std::min<size_t>(ASize, 0xFFFF - 2 - 6));
+  std::memcpy(block.data(), "Exif\0\0", 6);
+  if (block.size() > 6)
+    std::memcpy(block.data() + 6, AData, block.size() - 6);
+  const int orientation = ExifOrientation(block.data(), block.size());
+  if (orientation < 1 || orientation > 8)
+    std::abort();
   return 0;
 }

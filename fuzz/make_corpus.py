@@ -113,11 +113,45 @@ def write_bmps():
     bmp("rle4.bmp", w, h, 4, rle4, palette=grey16, compression=2)
 
 
+def exif_block(big_endian, first_ifd, ifds):
+    """An APP1 marker holding an EXIF block: a TIFF header, then IFDs given as
+    (entries, next offset), each entry (tag, type, count, value)."""
+    e = ">" if big_endian else "<"
+    tiff = (b"MM" if big_endian else b"II") + struct.pack(e + "HI", 42, first_ifd)
+    for entries, next_ifd in ifds:
+        tiff += struct.pack(e + "H", len(entries))
+        for tag, kind, count, value in entries:
+            packed = struct.pack(e + "HH", value, 0) if kind == 3 and count == 1 else struct.pack(e + "I", value)
+            tiff += struct.pack(e + "HHI", tag, kind, count) + packed
+        tiff += struct.pack(e + "I", next_ifd)
+    data = b"Exif\0\0" + tiff
+    return b"\xff\xe1" + struct.pack(">H", len(data) + 2) + data
+
+
+def write_exif_jpegs():
+    """Photos with EXIF orientation blocks, sound and broken, for the orientation path."""
+    with open(os.path.join(JPEG_DIR, "baseline.jpg"), "rb") as f:
+        jpeg = f.read()
+    orientation, exif_ifd = 0x0112, 0x8769
+    blocks = {
+        "exif_orientation6.jpg": exif_block(False, 8, [([(orientation, 3, 1, 6)], 0)]),
+        "exif_orientation5_motorola.jpg": exif_block(True, 8, [([(orientation, 3, 1, 5)], 0)]),
+        "exif_looping.jpg": exif_block(False, 8, [([(orientation, 3, 1, 8), (exif_ifd, 4, 1, 8)], 8)]),
+        "exif_truncated.jpg": exif_block(False, 8, [([(orientation, 3, 1, 7)], 0)])[:20],
+    }
+    for name, block in blocks.items():
+        if name == "exif_truncated.jpg":  # the marker's length still claims the whole block
+            block = block[:2] + struct.pack(">H", len(block) - 2) + block[4:]
+        with open(os.path.join(JPEG_DIR, name), "wb") as f:
+            f.write(jpeg[:2] + block + jpeg[2:])
+
+
 def main():
     os.makedirs(JPEG_DIR, exist_ok=True)
     os.makedirs(BMP_DIR, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         write_jpegs(tmp)
+    write_exif_jpegs()
     write_bmps()
 
 

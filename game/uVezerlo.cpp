@@ -304,11 +304,15 @@ void TVezerlo::OpenPicture(TDivision &ALimits) {
   ALimits = NoLimits;
   TOpenPictureDialog dialog(DialogParent());
   dialog.Filter = OpenFilter;
-  Screen::SetCursor(crDefault);
-  const bool chosen = dialog.Execute();
-  Screen::SetCursor(crHourGlass);
-  if (!chosen)
-    return;
+  if (!FDroppedFile.isEmpty()) {
+    dialog.FileName = std::exchange(FDroppedFile, QString()); // chosen already
+  } else {
+    Screen::SetCursor(crDefault);
+    const bool chosen = dialog.Execute();
+    Screen::SetCursor(crHourGlass);
+    if (!chosen)
+      return;
+  }
   if (!FileExists(dialog.FileName)) {
     TApplication::MessageBox(MissingPictureText, ErrorCaption);
     return;
@@ -345,7 +349,7 @@ void TVezerlo::SaveCurrent(TImage *AImage) {
 // ---------------------------------------------------------------------------------------
 // Dialogs
 
-void TVezerlo::NewGame() {
+void TVezerlo::NewGame(const QString &APictureFile) {
   FNewPicture = std::make_unique<TPicture>();
   auto dialog = std::make_unique<TFormUj>(this);
   if (GameStarted()) {
@@ -355,7 +359,14 @@ void TVezerlo::NewGame() {
   PlaceDialog(dialog.get());
   PlaceAtThirds(dialog.get(), dialog->btMegse);
 
-  if (dialog->ShowModal() == mrOk) {
+  if (!APictureFile.isEmpty()) {
+    // "Megnyitás..." with the file, once the dialog is up.
+    FDroppedFile = APictureFile;
+    QMetaObject::invokeMethod(dialog.get(), &TFormUj::btMegnyitasClick, Qt::QueuedConnection);
+  }
+  const int result = dialog->ShowModal();
+  FDroppedFile.clear();
+  if (result == mrOk) {
     // The spin edits hold only values within their limits; a division outside them
     // never reaches a game.
     const TDivision limits{dialog->seVizszintes->MaxValue(), dialog->seFuggoleges->MaxValue()};

@@ -23,8 +23,10 @@ public:
   explicit TVezerlo(TFormFo *AOwner);
   ~TVezerlo() override;
 
-  // New-game dialog; on confirmation the running game is replaced.
-  void NewGame();
+  // New-game dialog; on confirmation the running game is replaced. With a picture file
+  // (one dropped onto the main window) the dialog opens that picture at once, as
+  // "Megnyitás..." does with a chosen file.
+  void NewGame(const QString &APictureFile = QString());
   // Gives a game dialog the common size and place, and moves its Ok button.
   void PlaceDialog(TFormOk *ADialog);
   // The open-picture dialog and the loading of a picture. ALimits gets the largest
@@ -92,6 +94,7 @@ private:
   std::unique_ptr<TPicture> FNewPicture;
   TDivision FDivision;
   TDivision FMaxDivision;
+  QString FDroppedFile; // the file the next OpenPicture takes instead of asking
   TKeptomb FTiles;
   int FBoardLeft = 0;
   int FBoardTop = 0;

@@ -5,6 +5,7 @@
 #include "platform/Pictures.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -26,6 +27,13 @@ TCursor GCursor = crDefault;
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   Application = this;
   setApplicationName(QStringLiteral("Zorvanka"));
+  // The desktop entry's name, so the desktop matches the windows to it, and the icon of
+  // every window, drawn for each size the desktop asks for.
+  setDesktopFileName(ApplicationId);
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(ApplicationId), QSize(size, size));
+  setWindowIcon(icon);
   setAttribute(Qt::AA_DontUseNativeDialogs);
 
   // Qt's own file dialog keeps its history in the user's settings. The program keeps

@@ -9,6 +9,9 @@
 class QTemporaryDir;
 class QTranslator;
 
+// The application's id on the desktop: the name of its desktop entry, metainfo and icon.
+inline const QString ApplicationId = QStringLiteral("hu.zorvanka.Zorvanka");
+
 // Results of a modal showing; closing a dialog by its close box gives mrCancel.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 

@@ -5,11 +5,14 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -153,4 +156,21 @@ bool TPictureDialog::Execute() {
   FileName = chosen.first();
   FilterIndex = chosenEntry();
   return true;
+}
+
+QString DroppedFile(const QMimeData *AData, const QString &AFilter) {
+  if (!AData || !AData->hasUrls())
+    return QString();
+  const QList<QUrl> urls = AData->urls();
+  const QList<TFilterEntry> entries = ParseFilter(AFilter);
+  if (urls.size() != 1 || !urls.first().isLocalFile() || entries.isEmpty())
+    return QString();
+  const QString fileName = urls.first().toLocalFile();
+  const QFileInfo info(fileName);
+  if (info.isDir())
+    return QString();
+  for (const QString &pattern : entries.first().Patterns)
+    if (QDir::match(pattern, info.fileName())) // any letter case
+      return fileName;
+  return QString();
 }

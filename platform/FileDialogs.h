@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QMimeData;
 class QWidget;
 
 // One entry of a filter written as "description|pattern;pattern|description|pattern".
@@ -45,6 +46,12 @@ private:
   QWidget *FParent;
   TKind FKind;
 };
+
+// What a drag carries, read as a file to open: the name of the one local file it holds, if
+// that is a file (not a folder) whose name matches the patterns of the filter's first
+// entry in any letter case; empty for anything else (several files, a folder, another
+// kind of file, no file at all).
+QString DroppedFile(const QMimeData *AData, const QString &AFilter);
 
 // The open-picture dialog: no demand that the named file exists.
 class TOpenPictureDialog : public TPictureDialog {

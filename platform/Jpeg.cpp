@@ -1,6 +1,8 @@
 // The JPEG codec: libjpeg called directly, decoding straight into RGB32 bitmaps.
 #include "platform/Jpeg.h"
 
+#include "platform/Exif.h"
+
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -79,9 +81,18 @@ struct TDecodeState {
   bool Inverted;  // Adobe's CMYK: 0 means full ink
   int FullWidth;  // from the header; 0 until it is read
   int FullHeight;
+  int Orientation; // EXIF orientation, 1 to 8 (1 without a tag)
 };
 
 enum TStep { stOk, stFailed, stTooLarge };
+
+// The orientation that the first EXIF block among the saved APP1 markers gives.
+int SavedOrientation(const jpeg_decompress_struct &AInfo) {
+  for (jpeg_saved_marker_ptr marker = AInfo.marker_list; marker; marker = marker->next)
+    if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 && std::memcmp(marker->data, "Exif", 5) == 0)
+      return ExifOrientation(marker->data, marker->data_length);
+  return 1;
+}
 
 // The denominator (1, 2, 4 or 8) of the strongest reduction that still covers the
 // picture fitted into the box: the fitting factor is min(box/size) over the two sides,
@@ -101,6 +112,7 @@ TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned lon
                   const TJpegDecodeOptions *AOptions) {
   InitErrorManager(&AState->Err);
   AState->Info.err = &AState->Err.Pub;
+  AState->Orientation = 1;
   if (setjmp(AState->Err.Jump))
     return stFailed;
 
@@ -110,7 +122,9 @@ TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned lon
   AState->Progress.MaxScans = AOptions->MaxScans;
   AState->Info.progress = &AState->Progress.Pub;
   jpeg_mem_src(&AState->Info, AData, ASize);
+  jpeg_save_markers(&AState->Info, JPEG_APP0 + 1, 0xFFFF); // EXIF lives in APP1
   jpeg_read_header(&AState->Info, TRUE);
+  AState->Orientation = SavedOrientation(AState->Info);
 
   AState->FullWidth = int(AState->Info.image_width);
   AState->FullHeight = int(AState->Info.image_height);
@@ -135,8 +149,11 @@ TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned lon
     break;
   }
   AState->Info.scale_num = 1;
-  AState->Info.scale_denom = ScaleDenominator(AState->FullWidth, AState->FullHeight, AOptions->Box.width(),
-                                              AOptions->Box.height());
+  // The box holds the upright picture; a photo stored on its side meets it turned.
+  const bool turned = OrientationSwapsSides(AState->Orientation);
+  AState->Info.scale_denom =
+      ScaleDenominator(AState->FullWidth, AState->FullHeight, turned ? AOptions->Box.height() : AOptions->Box.width(),
+                       turned ? AOptions->Box.width() : AOptions->Box.height());
   jpeg_start_decompress(&AState->Info);
   return stOk;
 }
@@ -274,8 +291,11 @@ TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOpt
   TDecodeState state{};
   TStep step = StartDecode(&state, reinterpret_cast<const unsigned char *>(AData), static_cast<unsigned long>(ASize),
                            &AOptions);
-  if (state.FullWidth > 0 && state.FullHeight > 0)
+  if (state.FullWidth > 0 && state.FullHeight > 0) {
     result.FullSize = QSize(state.FullWidth, state.FullHeight);
+    if (OrientationSwapsSides(state.Orientation))
+      result.FullSize.transpose(); // the upright picture's size
+  }
 
   QImage image;
   if (step == stOk) {
@@ -294,11 +314,18 @@ TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOpt
     result.Detail = QString::fromLatin1(state.Err.Message);
   }
   const bool cmyk = state.Cmyk, inverted = state.Inverted;
+  const int orientation = state.Orientation;
   EndDecode(&state);
 
   if (result.Error == jeNone) {
     if (cmyk)
       CmykToRgb(image, inverted);
+    if (orientation != 1) {
+      // Photos taken sideways are turned upright before anyone measures them.
+      image = ApplyOrientation(image, orientation);
+      if (image.isNull())
+        result.Error = jeOutOfMemory;
+    }
     result.Image = std::move(image);
   }
   return result;
