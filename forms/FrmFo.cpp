@@ -163,10 +163,12 @@ void TFormFo::FormDragDrop(QDropEvent *AEvent) {
 }
 
 void TFormFo::PictureDropped(const QString &AFileName) {
-  if (!FVezerlo || QApplication::activeModalWidget())
+  if (QApplication::activeModalWidget())
     return;
-  Screen::SetCursor(crHourGlass);
-  FVezerlo->NewGame(AFileName);
+  WithController([&AFileName](TVezerlo &AVezerlo) {
+    Screen::SetCursor(crHourGlass);
+    AVezerlo.NewGame(AFileName);
+  });
 }
 
 bool TFormFo::IsMenuShortcut(const QKeyEvent *AEvent) const {
