@@ -212,12 +212,11 @@ void TFormFo::changeEvent(QEvent *AEvent) {
   if (FMaximisedSeen && !isMaximized()) // restored by the player: keep what was measured
     WithController([](TVezerlo &AVezerlo) { AVezerlo.FixDialogGeometry(); });
   if (!FRestoredOnce && FMaximisedSeen && windowState() == Qt::WindowNoState) {
-    // The restored bounds are outer bounds; the frame is known only now.
+    // The restored bounds are outer bounds, with the frame of a window that is not
+    // maximised (a maximised one may have no side borders). Set as the client area's
+    // bounds: Qt's move() would still go by the maximised frame.
     FRestoredOnce = true;
-    const QMargins frame = FrameMargins(this);
-    move(RestoredBounds.topLeft());
-    resize(RestoredBounds.width() - frame.left() - frame.right(),
-           RestoredBounds.height() - frame.top() - frame.bottom());
+    setGeometry(RestoredBounds.marginsRemoved(NormalFrame(this)));
   }
   MeasureWhenMaximised();
 }

@@ -6,7 +6,9 @@ TFormNevjegy::TFormNevjegy(QObject *AOwner) : TFormOk(AOwner) {
   SetCaption(QStringLiteral("Névjegy"));
   SetWidth(192);
   SetHeight(156);
-  btOk->move(54, 94);
+  // A window manager with a taller title bar than designed leaves a shorter client area:
+  // the button moves up as far as it must to stay whole.
+  btOk->move(54, qMin(94, ClientHeight() - btOk->height() - 3));
 
   Label1 = new QLabel(QStringLiteral("Zorvanka 1.0"), this);
   Label1->setObjectName(QStringLiteral("Label1"));

@@ -2,9 +2,11 @@
 #include "platform/Application.h"
 
 #include "platform/Errors.h"
+#include "platform/Forms.h"
 #include "platform/Pictures.h"
 
 #include <QDir>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -84,6 +86,11 @@ int TApplication::MessageBox(const QString &AText, const QString &ACaption) {
     parent = QApplication::activeWindow();
   QMessageBox box(QMessageBox::NoIcon, ACaption, AText, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  // Wide enough for the window manager to show the whole title: Qt sizes the box for its
+  // text and leaves too little room next to the frame's buttons.
+  if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+    grid->addItem(new QSpacerItem(ClientWidthForTitle(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   return mrOk;
 }

@@ -14,9 +14,18 @@ enum TPosition {
   poDefault,        // where and as large as the window system places a new window
 };
 
-// The frame that the window system puts around a window (zero before the window is
-// framed; then the last frame seen on one of the program's windows is the best guess).
+// The frame that the window system puts around a window: the frame it reports once the
+// window is framed; before that, for a dialog, the frame the window manager announced for
+// this very window when asked. Zero where nothing is known (no window manager).
 QMargins FrameMargins(const QWidget *AWindow);
+
+// The frame the window system gives a window like this one when it is neither maximised
+// nor minimised, asked as for a dialog that is not shown yet.
+QMargins NormalFrame(const QWidget *AWindow);
+
+// The client width a window needs for the window manager to show its whole title: the
+// title in the title bar's font and room for the frame's buttons.
+int ClientWidthForTitle(QWidget *AWindow);
 
 // A dialog window. Width, Height, Left and Top are outer values, frame included;
 // ClientWidth and ClientHeight are the inside. ShowModal returns mrOk, mrCancel (also
@@ -42,6 +51,8 @@ public:
   void SetPosition(TPosition APosition);
 
   void SetCaption(const QString &ACaption) { setWindowTitle(ACaption); }
+  // This window's own frame (see FrameMargins).
+  QMargins Frame() const;
   int ShowModal();
 
   // Closing by the close box or the system menu gives mrCancel.
@@ -55,10 +66,16 @@ protected:
   void showEvent(QShowEvent *AEvent) override;
   bool event(QEvent *AEvent) override;
   void keyPressEvent(QKeyEvent *AEvent) override;
+  void changeEvent(QEvent *AEvent) override;
 
 private:
-  void RememberFrame();
+  void FrameReported();
   TPosition FPosition = poMainFormCenter;
+  // The frame the window manager announced before the window was shown, asked once.
+  mutable QMargins FAnnouncedFrame;
+  mutable bool FFrameAsked = false;
+  // Set once the window system has reported the frame it really gave the window.
+  bool FFrameReported = false;
 };
 
 // The outer size of any top-level window, frame included.

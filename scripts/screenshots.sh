@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Plays a short game on a private X display (Xvfb with the openbox window manager) and saves
-# a screenshot of every window on the way: the main window, the New-game dialog before and
+# Plays a short game on a private X display (Xvfb with a window manager) and saves a
+# screenshot of every window on the way: the main window, the New-game dialog before and
 # after opening a picture, the open dialog with its preview, the board, both viewers, the
 # About box.
-#   usage: scripts/screenshots.sh [PICTURE.jpg] [OUTDIR]   (default: a generated picture, ./shots)
-# Needs a built build/zorvanka and Debian's xvfb, openbox, xdotool, imagemagick.
+#   usage: scripts/screenshots.sh [--wm openbox|metacity] [PICTURE.jpg] [OUTDIR]
+#          (default: openbox, a generated picture, ./shots)
+# Needs a built build/zorvanka and Debian's xvfb, openbox or metacity, xdotool, imagemagick.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+wm=openbox
+if [ "${1:-}" = --wm ]; then
+  wm=$2
+  shift 2
+fi
 out=${2:-shots}
 mkdir -p "$out"
 picture=${1:-}
@@ -17,22 +23,14 @@ if [ -z "$picture" ]; then
 fi
 picture=$(realpath "$picture")
 
-numberfile=$(mktemp)
-Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$numberfile" 2>/dev/null &
-xvfb=$!
-trap 'kill $app $wm $xvfb 2>/dev/null; rm -f "$numberfile"' EXIT
-app=""; wm=""
-while [ ! -s "$numberfile" ]; do sleep 0.05; done
-export DISPLAY=":$(head -n1 "$numberfile")"
-ready=$(mktemp -u)
-openbox --startup "touch $ready" >/dev/null 2>&1 &
-wm=$!
-while [ ! -e "$ready" ]; do sleep 0.05; done
-rm -f "$ready"
+source "$root/scripts/xdisplay.sh"
+xdisplay_start "$wm" 1920x1080
 
 "$root/build/zorvanka" >/dev/null 2>&1 &
 app=$!
-sleep 2
+trap 'kill $app 2>/dev/null; xdisplay_stop' EXIT
+xdisplay_wait 100 xdotool search --onlyvisible --name '^Zorvanka$' || { echo "the main window did not appear" >&2; exit 1; }
+sleep 1
 shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; echo "saved $out/$1.png"; }
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.3; done; }
 

@@ -90,6 +90,8 @@ private slots:
     QTest::newRow("alt+F5") << int(Qt::Key_F5) << int(Qt::AltModifier) << 1;
     QTest::newRow("A") << int(Qt::Key_A) << 0 << 1;
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << 0 << 1;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << 1;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1;
   }
   void keysReachTheBoardUnlessAShortcutTakesThem() {
     QFETCH(int, key);
