@@ -12,9 +12,6 @@ class QTranslator;
 // The application's id on the desktop: the name of its desktop entry, metainfo and icon.
 inline const QString ApplicationId = QStringLiteral("hu.zorvanka.Zorvanka");
 
-// Results of a modal showing; closing a dialog by its close box gives mrCancel.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
-
 // The two shapes of the screen cursor the program uses.
 enum TCursor { crDefault, crHourGlass };
 

@@ -1,7 +1,6 @@
 // Windows as the program uses them.
 #include "platform/Forms.h"
 
-#include "platform/Application.h"
 #include "platform/Controls.h"
 
 #include <QApplication>
