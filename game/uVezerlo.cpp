@@ -186,7 +186,9 @@ double TVezerlo::FitScale(int AWidth, int AHeight) const {
 
 void TVezerlo::CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
   const TCrop crop = CropOf(QSize(ASource.Width(), ASource.Height()), ADivision);
-  AImage->SetBitmap(CopyBitmap(ASource.Bitmap(), crop.Whole()));
+  // A view of the picture's pixels: the viewers only read them; the preview's grid lines
+  // are drawn on a copy of its own.
+  AImage->SetBitmap(ShareBitmap(ASource.Bitmap(), crop.Whole()));
   AImage->SetStretch(true);
 }
 
@@ -271,6 +273,14 @@ void TVezerlo::BuildBoard() {
   TSzamtomb numbers(rows, std::vector<int>(columns));
   FillAndShuffle(numbers);
 
+  // The tiles are shown shrunk from one copy of the cut picture at the board's size, made
+  // in one pass when the board is first painted; each tile's piece stays at the picture's
+  // resolution, sharing the picture's pixels.
+  std::shared_ptr<TScaledPicture> shown;
+  if (tileWidth != crop.SliceWidth || tileHeight != crop.SliceHeight)
+    shown = std::make_shared<TScaledPicture>(ShareBitmap(picture, crop.Whole()),
+                                             QSize(columns * tileWidth, rows * tileHeight));
+
   // The board is made aside and taken over whole: if a tile cannot be made, no half
   // board is left behind.
   TKeptomb tiles(rows, std::vector<QPointer<TImage>>(columns));
@@ -284,8 +294,12 @@ void TVezerlo::BuildBoard() {
         tile->SetStretch(true);
         tile->resize(tileWidth, tileHeight);
         tile->move(j * tileWidth + FBoardLeft, i * tileHeight + FBoardTop);
-        // Each tile keeps its own piece at the picture's resolution; the control scales it.
-        tile->SetBitmap(CopyBitmap(picture, crop.Slice(number)));
+        tile->SetBitmap(ShareBitmap(picture, crop.Slice(number)));
+        if (shown) {
+          const int column = (number - 1) % columns;
+          const int row = (number - 1) / columns;
+          tile->SetScaledPart(shown, QRect(column * tileWidth, row * tileHeight, tileWidth, tileHeight));
+        }
         tile->OnClick = [form](TImage *ASender) { form->ImageClick(ASender); };
         tile->setVisible(number != columns * rows);
       }
@@ -372,6 +386,8 @@ void TVezerlo::NewGame(const QString &APictureFile) {
     const TDivision limits{dialog->seVizszintes->MaxValue(), dialog->seFuggoleges->MaxValue()};
     const TDivision division{qBound(MinDivision, dialog->seVizszintes->Value(), limits.Columns),
                              qBound(MinDivision, dialog->seFuggoleges->Value(), limits.Rows)};
+    // The dialog's preview holds a copy of the picture: let it go before the board is made.
+    dialog.reset();
     FreeGame();
     FPicture = std::move(FNewPicture);
     FDivision = division;

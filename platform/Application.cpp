@@ -3,7 +3,6 @@
 
 #include "platform/Errors.h"
 #include "platform/Forms.h"
-#include "platform/Pictures.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -52,8 +51,6 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   if (FQtTranslator->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(FQtTranslator.get());
-
-  InitPictureLimits();
 }
 
 TApplication::~TApplication() {

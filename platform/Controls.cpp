@@ -1,6 +1,8 @@
 // Controls with the behaviour the windows rely on.
 #include "platform/Controls.h"
 
+#include "platform/Graphics.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
@@ -25,14 +27,31 @@ void TImage::SetBitmap(const QImage &ABitmap) {
   Changed();
 }
 
+const QImage &TScaledPicture::Scaled() {
+  if (FScaled.isNull() && !FSource.isNull()) {
+    // Area-averaged, as each control would scale its own part (a paint never raises).
+    FScaled = FSource.scaled(FTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FSource = QImage();
+  }
+  return FScaled;
+}
+
+void TImage::SetScaledPart(std::shared_ptr<TScaledPicture> AScaled, const QRect &APart) {
+  FScaledPicture = std::move(AScaled);
+  FScaledPart = APart;
+  update();
+}
+
 void TImage::ModifyBitmap(const std::function<void(QImage &)> &ADraw) {
-  // Detach first, so a bitmap shared with another holder is not drawn on too.
-  FBitmap.detach();
+  // A bitmap of its own first (in the program's fast memory), so a bitmap that shares
+  // its pixels with another holder is not drawn on too.
+  FBitmap = CopyBitmap(FBitmap, FBitmap.rect());
   ADraw(FBitmap);
   Changed();
 }
 
 void TImage::Changed() {
+  FScaledPicture.reset();
   FScaled = QImage();
   FScaledSize = QSize();
   update();
@@ -54,6 +73,13 @@ void TImage::paintEvent(QPaintEvent *) {
   if (target == FBitmap.size()) {
     painter.drawImage(rect(), FBitmap);
     return;
+  }
+  if (FScaledPicture && dpr == 1 && target == FScaledPart.size()) {
+    const QImage &shared = FScaledPicture->Scaled();
+    if (shared.rect().contains(FScaledPart)) {
+      painter.drawImage(QPoint(0, 0), shared, FScaledPart);
+      return;
+    }
   }
   if (FScaledSize != target) {
     // Area-averaged once per size: no moire, and no rescaling on later repaints.

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 
@@ -20,6 +21,21 @@ public:
   int Height() const { return this->height(); }
   void SetLeft(int ALeft) { this->move(ALeft, this->y()); }
   void SetTop(int ATop) { this->move(this->x(), ATop); }
+};
+
+// A picture shrunk once for many controls that each show a part of it (the tiles of a
+// board): the shrunk copy is made in one pass over the picture when a control first
+// needs it, and the picture is let go then.
+class TScaledPicture {
+public:
+  TScaledPicture(const QImage &ASource, QSize ATarget) : FSource(ASource), FTarget(ATarget) {}
+  const QImage &Scaled();
+  QSize Target() const { return FTarget; }
+
+private:
+  QImage FSource;
+  QSize FTarget;
+  QImage FScaled;
 };
 
 // An image control: shows its bitmap at natural size, or scaled to its own size when
@@ -40,6 +56,9 @@ public:
   // The control's own bitmap (a picture that holds no bitmap yet is an empty one).
   const QImage &Bitmap() const { return FBitmap; }
   void SetBitmap(const QImage &ABitmap);
+  // The bitmap is the part APart of a picture that AScaled shrinks as a whole: painted at
+  // that part's size, the control shows the part of the shared shrunk copy.
+  void SetScaledPart(std::shared_ptr<TScaledPicture> AScaled, const QRect &APart);
   // Drawing on the bitmap: runs ADraw on it, then repaints.
   void ModifyBitmap(const std::function<void(QImage &)> &ADraw);
 
@@ -65,6 +84,8 @@ private:
   QImage FBitmap;
   QImage FScaled; // FBitmap scaled to FScaledSize device pixels
   QSize FScaledSize;
+  std::shared_ptr<TScaledPicture> FScaledPicture; // see SetScaledPart
+  QRect FScaledPart;
 };
 
 // A spin edit for a whole number between MinValue and MaxValue. The change event

@@ -1,8 +1,8 @@
 // Drawing on bitmaps.
 #include "platform/Graphics.h"
 
+#include "platform/Bitmaps.h"
 #include "platform/Errors.h"
-#include "platform/Pictures.h"
 
 #include <cstring>
 
@@ -26,6 +26,26 @@ QImage CopyBitmap(const QImage &ASource, const QRect &ARect) {
                              .arg(ARect.width())
                              .arg(ARect.height()));
   return result;
+}
+
+namespace {
+void ReleaseShared(void *AInfo) { delete static_cast<QImage *>(AInfo); }
+} // namespace
+
+QImage ShareBitmap(const QImage &ASource, const QRect &ARect) {
+  if (ARect == ASource.rect())
+    return ASource;
+  if (ASource.isNull() || ARect.isEmpty() || !ASource.rect().contains(ARect) || ASource.depth() != 32)
+    return CopyBitmap(ASource, ARect);
+  // The view holds a reference to the whole picture, released with the view's last copy.
+  auto *owner = new QImage(ASource);
+  const uchar *start = owner->constScanLine(ARect.top()) + size_t(ARect.left()) * 4;
+  QImage view(start, ARect.width(), ARect.height(), owner->bytesPerLine(), owner->format(), ReleaseShared, owner);
+  if (view.isNull()) {
+    delete owner;
+    return CopyBitmap(ASource, ARect);
+  }
+  return view;
 }
 
 void DrawBitmap(QImage &ATarget, int AX, int AY, const QImage &ASource) {

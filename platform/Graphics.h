@@ -23,3 +23,7 @@ private:
   QPainter FPainter;
   QPoint FPen;
 };
+
+// ARect of ASource (ARect inside it) as a bitmap that shares ASource's pixels: no copy is
+// made until someone writes to it.
+QImage ShareBitmap(const QImage &ASource, const QRect &ARect);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -108,7 +109,7 @@ unsigned ScaleDenominator(long AWidth, long AHeight, long ABoxWidth, long ABoxHe
 
 // Reads the header, checks the size, sets up the output and starts decompressing
 // (which absorbs every scan of a progressive file).
-TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned long ASize,
+TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned long ASize, std::FILE *AFile,
                   const TJpegDecodeOptions *AOptions) {
   InitErrorManager(&AState->Err);
   AState->Info.err = &AState->Err.Pub;
@@ -121,7 +122,10 @@ TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned lon
   AState->Progress.Pub.progress_monitor = ProgressMonitor;
   AState->Progress.MaxScans = AOptions->MaxScans;
   AState->Info.progress = &AState->Progress.Pub;
-  jpeg_mem_src(&AState->Info, AData, ASize);
+  if (AFile)
+    jpeg_stdio_src(&AState->Info, AFile);
+  else
+    jpeg_mem_src(&AState->Info, AData, ASize);
   jpeg_save_markers(&AState->Info, JPEG_APP0 + 1, 0xFFFF); // EXIF lives in APP1
   jpeg_read_header(&AState->Info, TRUE);
   AState->Orientation = SavedOrientation(AState->Info);
@@ -169,7 +173,7 @@ TStep ReadPixels(TDecodeState *AState, unsigned char *ABits, qsizetype ABytesPer
     for (; count < 16 && AState->Info.output_scanline + count < height; ++count)
       rows[count] = ABits + qsizetype(AState->Info.output_scanline + count) * ABytesPerLine;
     if (jpeg_read_scanlines(&AState->Info, rows, count) == 0)
-      return stFailed; // cannot happen with data in memory; never loop forever
+      return stFailed; // cannot happen: a short file ends in a made-up end marker; never loop forever
   }
   // jpeg_finish_decompress is left out on purpose: every pixel is in, and whatever
   // follows the last scan is of no interest.
@@ -231,9 +235,51 @@ struct TEncodeState {
   unsigned long OutSize;
 };
 
-// Compresses RGB32 rows, turning each into RGB in ARow (3 bytes a pixel) on the way.
+// A destination that hands the compressed bytes on through a plain callback as each
+// 64 KB are made; plain data, as it lives across setjmp.
+struct TStreamDest {
+  jpeg_destination_mgr Pub; // first, so libjpeg's pointer to it is a pointer to the whole
+  bool (*Write)(void *AContext, const unsigned char *AData, size_t ASize);
+  void *Context;
+  unsigned char Buffer[1 << 16];
+};
+
+void InitStreamDest(j_compress_ptr AInfo) {
+  auto *dest = reinterpret_cast<TStreamDest *>(AInfo->dest);
+  dest->Pub.next_output_byte = dest->Buffer;
+  dest->Pub.free_in_buffer = sizeof dest->Buffer;
+}
+
+// libjpeg calls this with the whole buffer full, whatever next_output_byte says.
+boolean EmptyStreamDest(j_compress_ptr AInfo) {
+  auto *dest = reinterpret_cast<TStreamDest *>(AInfo->dest);
+  if (!dest->Write(dest->Context, dest->Buffer, sizeof dest->Buffer))
+    ERREXIT(AInfo, JERR_FILE_WRITE);
+  InitStreamDest(AInfo);
+  return TRUE;
+}
+
+void TermStreamDest(j_compress_ptr AInfo) {
+  auto *dest = reinterpret_cast<TStreamDest *>(AInfo->dest);
+  const size_t size = sizeof dest->Buffer - dest->Pub.free_in_buffer;
+  if (size > 0 && !dest->Write(dest->Context, dest->Buffer, size))
+    ERREXIT(AInfo, JERR_FILE_WRITE);
+}
+
+// Writes to a QIODevice; no exception may leave it, as libjpeg's frames are below.
+bool WriteToDevice(void *ADevice, const unsigned char *AData, size_t ASize) {
+  try {
+    return static_cast<QIODevice *>(ADevice)->write(reinterpret_cast<const char *>(AData), qint64(ASize)) ==
+           qint64(ASize);
+  } catch (...) {
+    return false;
+  }
+}
+
+// Compresses RGB32 rows, turning each into RGB in ARow (3 bytes a pixel) on the way, into
+// ADest or (none given) a buffer in memory.
 bool RunEncode(TEncodeState *AState, const uchar *ABits, qsizetype ABytesPerLine, int AWidth, int AHeight,
-               int AQuality, unsigned char *ARow) {
+               int AQuality, unsigned char *ARow, jpeg_destination_mgr *ADest) {
   InitErrorManager(&AState->Err);
   AState->Info.err = &AState->Err.Pub;
   if (setjmp(AState->Err.Jump))
@@ -241,7 +287,10 @@ bool RunEncode(TEncodeState *AState, const uchar *ABits, qsizetype ABytesPerLine
 
   jpeg_create_compress(&AState->Info);
   AState->Created = true;
-  jpeg_mem_dest(&AState->Info, &AState->Out, &AState->OutSize);
+  if (ADest)
+    AState->Info.dest = ADest;
+  else
+    jpeg_mem_dest(&AState->Info, &AState->Out, &AState->OutSize);
   AState->Info.image_width = JDIMENSION(AWidth);
   AState->Info.image_height = JDIMENSION(AHeight);
   AState->Info.input_components = 3;
@@ -277,20 +326,12 @@ void EndEncode(TEncodeState *AState) {
 
 } // namespace
 
-TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOptions &AOptions) {
+namespace {
+TJpegDecoded Decode(const unsigned char *AData, unsigned long ASize, std::FILE *AFile,
+                    const TJpegDecodeOptions &AOptions) {
   TJpegDecoded result;
-  if (!AData || ASize <= 0) {
-    result.Error = jeEmpty;
-    return result;
-  }
-  if (quint64(ASize) > ULONG_MAX) {
-    result.Error = jeTooLarge;
-    return result;
-  }
-
   TDecodeState state{};
-  TStep step = StartDecode(&state, reinterpret_cast<const unsigned char *>(AData), static_cast<unsigned long>(ASize),
-                           &AOptions);
+  TStep step = StartDecode(&state, AData, ASize, AFile, &AOptions);
   if (state.FullWidth > 0 && state.FullHeight > 0) {
     result.FullSize = QSize(state.FullWidth, state.FullHeight);
     if (OrientationSwapsSides(state.Orientation))
@@ -330,8 +371,36 @@ TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOpt
   }
   return result;
 }
+} // namespace
 
-bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError, QString *ADetail) {
+TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOptions &AOptions) {
+  if (!AData || ASize <= 0) {
+    TJpegDecoded result;
+    result.Error = jeEmpty;
+    return result;
+  }
+  if (quint64(ASize) > ULONG_MAX) {
+    TJpegDecoded result;
+    result.Error = jeTooLarge;
+    return result;
+  }
+  return Decode(reinterpret_cast<const unsigned char *>(AData), static_cast<unsigned long>(ASize), nullptr,
+                AOptions);
+}
+
+TJpegDecoded DecodeJpegFile(std::FILE *AFile, const TJpegDecodeOptions &AOptions) {
+  if (!AFile) {
+    TJpegDecoded result;
+    result.Error = jeEmpty;
+    return result;
+  }
+  return Decode(nullptr, 0, AFile, AOptions);
+}
+
+namespace {
+// Encodes into ADevice when given, else into AOut.
+bool Encode(const QImage &ABitmap, int AQuality, QIODevice *ADevice, QByteArray *AOut, TJpegError *AError,
+            QString *ADetail) {
   auto fail = [&](TJpegError AWhy, const QString &ADetailText) {
     if (AError)
       *AError = AWhy;
@@ -355,15 +424,30 @@ bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegErro
     if (source.isNull())
       return fail(jeOutOfMemory, QString());
     std::vector<unsigned char> row(size_t(source.width()) * 3);
+    std::unique_ptr<TStreamDest> stream;
+    if (ADevice) {
+      stream = std::make_unique<TStreamDest>();
+      stream->Pub.init_destination = InitStreamDest;
+      stream->Pub.empty_output_buffer = EmptyStreamDest;
+      stream->Pub.term_destination = TermStreamDest;
+      stream->Write = WriteToDevice;
+      stream->Context = ADevice;
+    }
 
     TEncodeState state{};
     const bool ok = RunEncode(&state, source.constBits(), source.bytesPerLine(), source.width(), source.height(),
-                              AQuality, row.data());
+                              AQuality, row.data(), stream ? &stream->Pub : nullptr);
     if (!ok) {
-      const TJpegError why = state.Err.Code == JERR_OUT_OF_MEMORY ? jeOutOfMemory : jeFailed;
+      const TJpegError why = state.Err.Code == JERR_OUT_OF_MEMORY ? jeOutOfMemory
+                             : state.Err.Code == JERR_FILE_WRITE  ? jeWriteFailed
+                                                                  : jeFailed;
       const QString detail = QString::fromLatin1(state.Err.Message);
       EndEncode(&state);
       return fail(why, detail);
+    }
+    if (ADevice) {
+      EndEncode(&state);
+      return true;
     }
     // The copy may fail for want of memory: free libjpeg's buffer either way.
     QByteArray encoded;
@@ -379,4 +463,14 @@ bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegErro
   } catch (const std::bad_alloc &) {
     return fail(jeOutOfMemory, QString());
   }
+}
+} // namespace
+
+bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError, QString *ADetail) {
+  return Encode(ABitmap, AQuality, nullptr, AOut, AError, ADetail);
+}
+
+bool EncodeJpegToDevice(const QImage &ABitmap, int AQuality, QIODevice *ADevice, TJpegError *AError,
+                        QString *ADetail) {
+  return Encode(ABitmap, AQuality, ADevice, nullptr, AError, ADetail);
 }

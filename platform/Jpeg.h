@@ -1,13 +1,15 @@
 // The JPEG codec: decoding into and encoding from the program's bitmaps, in memory, via libjpeg.
 #pragma once
 
-#include "platform/Pictures.h"
+#include "platform/Bitmaps.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
+#include <cstdio>
 
 // Why a decode or an encode failed; Pictures.cpp words it for the player.
 enum TJpegError {
@@ -19,6 +21,7 @@ enum TJpegError {
   jeTooManyScans, // a progressive stream with more scans than the cap allows
   jeOutOfMemory,  // libjpeg or the bitmap could not get the memory
   jeFailed,       // encoding failed for another reason (Detail says which)
+  jeWriteFailed,  // the device refused the encoded bytes
 };
 
 struct TJpegDecodeOptions {
@@ -49,9 +52,16 @@ TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOpt
 inline TJpegDecoded DecodeJpeg(const QByteArray &AData, const TJpegDecodeOptions &AOptions = {}) {
   return DecodeJpeg(AData.constData(), AData.size(), AOptions);
 }
+// The same from an open file, read from its current position as libjpeg consumes it, so
+// no copy of the whole file is held beside the picture.
+TJpegDecoded DecodeJpegFile(std::FILE *AFile, const TJpegDecodeOptions &AOptions = {});
 
 // Encodes a bitmap (any format; Format_RGB32 is read without a copy) as a sequential
 // colour JPEG: 3 RGB components, libjpeg's defaults, the given quality with baseline
 // tables forced. Returns false with AError (and ADetail) set on failure; never raises.
+// The same written to ADevice as it is made (64 KB at a time), so no copy of the whole
+// file is held in memory; jeWriteFailed when the device takes less than it is given.
+bool EncodeJpegToDevice(const QImage &ABitmap, int AQuality, QIODevice *ADevice, TJpegError *AError = nullptr,
+                        QString *ADetail = nullptr);
 bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError = nullptr,
                 QString *ADetail = nullptr);

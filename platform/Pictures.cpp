@@ -14,33 +14,17 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <climits>
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <new>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace {
 
-// A JPEG file is read whole into memory; nothing the program can show is near this big.
+// The largest JPEG file that is read; nothing the program can show is near this big.
 constexpr qint64 MaxJpegFileBytes = qint64(1) << 30;
 // The preview pane reads smaller files only.
 constexpr qint64 MaxPreviewFileBytes = qint64(1) << 28;
-
-#ifdef __linux__
-// A bitmap's own memory mapping (see AllocateBitmap), unmapped with its last QImage.
-struct TMappedBitmap {
-  void *Memory;
-  size_t Bytes;
-};
-
-void UnmapBitmap(void *AInfo) {
-  auto *mapping = static_cast<TMappedBitmap *>(AInfo);
-  munmap(mapping->Memory, mapping->Bytes);
-  delete mapping;
-}
-#endif
 
 // Why a picture could not be read; the caller puts the file's name in front.
 struct EReason {
@@ -150,6 +134,7 @@ QString JpegReason(const TJpegDecoded &AResult, qint64 AMaxPixels) {
     return ReasonOutOfMemory();
   case jeDamaged:
   case jeFailed:
+  case jeWriteFailed: // encoding only
     reason = QStringLiteral("a fájl nem JPEG-kép, vagy sérült.");
     break;
   }
@@ -159,16 +144,43 @@ QString JpegReason(const TJpegDecoded &AResult, qint64 AMaxPixels) {
   return reason;
 }
 
-QImage ReadJpeg(const QByteArray &AData, qint64 AMaxPixels, QSize ABox = QSize(), QSize *AFullSize = nullptr) {
+QImage TakeJpeg(TJpegDecoded &AResult, qint64 AMaxPixels, QSize *AFullSize) {
+  if (AFullSize)
+    *AFullSize = AResult.FullSize;
+  if (!AResult.Ok())
+    throw EReason{JpegReason(AResult, AMaxPixels)};
+  return std::move(AResult.Image);
+}
+
+TJpegDecodeOptions JpegOptions(qint64 AMaxPixels, QSize ABox) {
   TJpegDecodeOptions options;
   options.MaxPixels = AMaxPixels;
   options.Box = ABox;
-  TJpegDecoded result = DecodeJpeg(AData, options);
-  if (AFullSize)
-    *AFullSize = result.FullSize;
-  if (!result.Ok())
-    throw EReason{JpegReason(result, AMaxPixels)};
-  return std::move(result.Image);
+  return options;
+}
+
+QImage ReadJpeg(const QByteArray &AData, qint64 AMaxPixels, QSize ABox = QSize(), QSize *AFullSize = nullptr) {
+  TJpegDecoded result = DecodeJpeg(AData, JpegOptions(AMaxPixels, ABox));
+  return TakeJpeg(result, AMaxPixels, AFullSize);
+}
+
+// Decodes an open JPEG file as libjpeg reads it, without a copy of the whole file.
+QImage ReadJpegFile(QFile &AFile, qint64 AMaxBytes, qint64 AMaxPixels, QSize ABox = QSize(),
+                    QSize *AFullSize = nullptr) {
+  const qint64 size = AFile.size();
+  if (size > AMaxBytes)
+    throw EReason{QStringLiteral("a fájl túl nagy (%1 bájt).").arg(Count(size))};
+  const int handle = AFile.handle() >= 0 ? ::dup(AFile.handle()) : -1;
+  std::FILE *stream = handle >= 0 ? ::fdopen(handle, "rb") : nullptr;
+  if (!stream) {
+    if (handle >= 0)
+      ::close(handle);
+    return ReadJpeg(ReadWholeFile(AFile, AMaxBytes), AMaxPixels, ABox, AFullSize);
+  }
+  std::fseek(stream, 0, SEEK_SET);
+  TJpegDecoded result = DecodeJpegFile(stream, JpegOptions(AMaxPixels, ABox));
+  std::fclose(stream);
+  return TakeJpeg(result, AMaxPixels, AFullSize);
 }
 
 // The few fields of a BMP header that are checked before Qt's reader sees the file.
@@ -242,6 +254,7 @@ QImage ReadBmp(QIODevice &ADevice, qint64 AMaxPixels, QSize ABox = QSize(), QSiz
     paddedDevice.open(QIODevice::ReadOnly);
     device = &paddedDevice;
   }
+  InitPictureLimits();
   QImageReader reader(device, "bmp");
   reader.setAutoDetectImageFormat(false);
   reader.setDecideFormatFromContent(false);
@@ -285,7 +298,7 @@ QImage ReadPictureFile(const QString &AFileName) {
     throw EReason{QStringLiteral("ismeretlen képformátum; csak BMP- és JPEG-képet lehet megnyitni.")};
   if (format == pfBmp)
     return ReadBmp(file, MaxPicturePixels);
-  return ReadJpeg(ReadWholeFile(file, MaxJpegFileBytes), MaxPicturePixels);
+  return ReadJpegFile(file, MaxJpegFileBytes, MaxPicturePixels);
 }
 
 // Writes a file through a temporary one in the same folder, so the target is
@@ -336,56 +349,6 @@ void WriteSafely(const QString &AFileName, const std::function<bool(QIODevice &)
 }
 
 } // namespace
-
-void InitPictureLimits() {
-  // Qt's readers refuse pictures that need more than this many megabytes; ours are
-  // capped by pixel count instead, at 4 bytes a pixel.
-  const qint64 megabytes = (MaxPicturePixels * 4 >> 20) + 1;
-  QImageReader::setAllocationLimit(int(megabytes));
-}
-
-QImage AllocateBitmap(int AWidth, int AHeight) {
-  if (AWidth <= 0 || AHeight <= 0 || qint64(AWidth) * AHeight > MaxPicturePixels)
-    return QImage();
-#ifdef __linux__
-  // Touching fresh memory a 4 KB page at a time costs more than decoding a picture into
-  // it; with huge pages (where the system has them) it costs a fraction of that.
-  const qsizetype bytesPerLine = qsizetype(AWidth) * 4;
-  const size_t bytes = size_t(bytesPerLine) * size_t(AHeight);
-  if (bytes >= (size_t(8) << 20)) {
-    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-      return QImage();
-    madvise(memory, bytes, MADV_HUGEPAGE);
-    auto *mapping = new (std::nothrow) TMappedBitmap{memory, bytes};
-    if (!mapping) {
-      munmap(memory, bytes);
-      return QImage();
-    }
-    QImage bitmap(static_cast<uchar *>(memory), AWidth, AHeight, bytesPerLine, QImage::Format_RGB32, UnmapBitmap,
-                  mapping);
-    if (bitmap.isNull())
-      UnmapBitmap(mapping);
-    return bitmap;
-  }
-#endif
-  return QImage(AWidth, AHeight, QImage::Format_RGB32);
-}
-
-QImage NewBitmap(int AWidth, int AHeight) {
-  if (AWidth <= 0 || AHeight <= 0)
-    throw EPlatformError(QStringLiteral("Érvénytelen képméret: %1 × %2 képpont.").arg(AWidth).arg(AHeight));
-  if (qint64(AWidth) * AHeight > MaxPicturePixels)
-    throw EPlatformError(QStringLiteral("Túl nagy kép: %1 × %2 képpont; legfeljebb %3 képpontos kép lehet.")
-                             .arg(AWidth)
-                             .arg(AHeight)
-                             .arg(Count(MaxPicturePixels)));
-  QImage bitmap = AllocateBitmap(AWidth, AHeight);
-  if (bitmap.isNull())
-    throw EPlatformError(
-        QStringLiteral("Nincs elég memória egy %1 × %2 képpontos kép létrehozásához.").arg(AWidth).arg(AHeight));
-  return bitmap;
-}
 
 void TPicture::LoadFromFile(const QString &AFileName) {
   QImage loaded;
@@ -462,17 +425,24 @@ void SaveBitmapToFile(const QImage &ABitmap, const QString &AFileName) {
 void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName) {
   if (ABitmap.isNull())
     throw EPlatformError(SaveMessage(AFileName, QStringLiteral("nincs menthető kép.")));
-  QByteArray encoded;
-  TJpegError error = jeNone;
-  QString detail;
-  if (!EncodeJpeg(ABitmap, 90, &encoded, &error, &detail)) {
+  const QString tooLarge =
+      QStringLiteral("a kép túl nagy a JPEG formátumhoz (legfeljebb 65500 × 65500 képpont lehet).");
+  if (ABitmap.width() > 65500 || ABitmap.height() > 65500)
+    throw EPlatformError(SaveMessage(AFileName, tooLarge));
+  // Encoded straight into the file as it is made: no copy of the whole file in memory.
+  WriteSafely(AFileName, [&](QIODevice &ADevice) {
+    TJpegError error = jeNone;
+    QString detail;
+    if (EncodeJpegToDevice(ABitmap, 90, &ADevice, &error, &detail))
+      return true;
     QString reason;
     switch (error) {
+    case jeWriteFailed:
+      return false; // the file says why
     case jeOutOfMemory:
-      reason = QStringLiteral("nincs elég memória a mentéshez.");
-      break;
+      throw std::bad_alloc();
     case jeTooLarge:
-      reason = QStringLiteral("a kép túl nagy a JPEG formátumhoz (legfeljebb 65500 × 65500 képpont lehet).");
+      reason = tooLarge;
       break;
     default:
       reason = QStringLiteral("a kép nem alakítható JPEG formátumúvá.");
@@ -481,8 +451,7 @@ void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName) {
       break;
     }
     throw EPlatformError(SaveMessage(AFileName, reason));
-  }
-  WriteSafely(AFileName, [&](QIODevice &ADevice) { return ADevice.write(encoded) == encoded.size(); });
+  });
 }
 
 QImage LoadPreview(const QString &AFileName, QSize ABox, QSize *AFullSize) {
@@ -500,7 +469,7 @@ QImage LoadPreview(const QString &AFileName, QSize ABox, QSize *AFullSize) {
     QImage image;
     try {
       image = format == pfBmp ? ReadBmp(file, MaxPicturePixels, ABox, &fullSize)
-                              : ReadJpeg(ReadWholeFile(file, MaxPreviewFileBytes), MaxPicturePixels, ABox, &fullSize);
+                              : ReadJpegFile(file, MaxPreviewFileBytes, MaxPicturePixels, ABox, &fullSize);
     } catch (...) {
       // The size is worth showing even when the picture is not (too large, say).
       if (AFullSize)

@@ -1,25 +1,13 @@
-// Pictures and bitmaps: the picture holder, loading by extension, BMP and JPEG writing.
+// Pictures: the picture holder, loading by extension, BMP and JPEG writing.
 #pragma once
+
+#include "platform/Bitmaps.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
-
-// The largest picture the program holds: 2^28 pixels (1 GiB as 32-bit pixels).
-constexpr qint64 MaxPicturePixels = qint64(1) << 28;
-
-// Raises Qt's image allocation limit to match MaxPicturePixels. TApplication calls it.
-void InitPictureLimits();
-
-// A new bitmap of the program's pixel format (QImage::Format_RGB32), uninitialised.
-// Raises EPlatformError instead of handing back a null image when it cannot be made.
-QImage NewBitmap(int AWidth, int AHeight);
-// The same without raising: a null image when the bitmap cannot be made. Large bitmaps
-// get memory the system may back with huge pages, which makes the first writing of a
-// freshly decoded picture several times cheaper.
-QImage AllocateBitmap(int AWidth, int AHeight);
 
 // A picture holder: holds one picture as a bitmap (Format_RGB32); never shown.
 class TPicture {

@@ -37,6 +37,33 @@ public:
   // Gives the game dialogs this width, one no main window's height leads to.
   void SetDialogWidth(int AWidth) { V->FDialogWidth = AWidth; }
 
+  // A running game with this picture and division, as a confirmed New-game dialog leaves
+  // it (ALimits as the dialog's limits; the division itself when not given).
+  void StartGame(const QImage &APicture, TDivision ADivision, TDivision ALimits = {}) {
+    V->FreeGame();
+    V->FPicture = std::make_unique<TPicture>();
+    V->FPicture->Assign(APicture);
+    V->FDivision = ADivision;
+    V->FMaxDivision = ALimits.Columns > 0 ? ALimits : ADivision;
+    FormFo->EnableGameMenus();
+    V->BuildBoard();
+  }
+
+  // A candidate picture, as the New-game dialog's opening leaves it.
+  void SetCandidate(const QImage &APicture) {
+    V->FNewPicture = std::make_unique<TPicture>();
+    V->FNewPicture->Assign(APicture);
+  }
+
+  // One shuffle of the numbers of this division (the board stays as it is).
+  void Shuffle(TDivision ADivision) {
+    const TDivision kept = V->FDivision;
+    V->FDivision = ADivision;
+    TSzamtomb numbers(ADivision.Rows, std::vector<int>(ADivision.Columns));
+    V->FillAndShuffle(numbers);
+    V->FDivision = kept;
+  }
+
   // Lays out tile controls for the arrangement given row by row ("1 2 3 / 4 6 0" style,
   // with the gap tile written as its number), the way the board keeps them.
   void MakeBoard(const QString &AArrangement, int ATileWidth = 40, int ATileHeight = 30) {

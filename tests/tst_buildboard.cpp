@@ -8,14 +8,7 @@
 class TestBuildBoard : public TGameFixture {
   Q_OBJECT
 
-  void Build(const QImage &APicture, TDivision ADivision) {
-    auto probe = Probe();
-    probe.V->FreeGame();
-    probe.Picture() = std::make_unique<TPicture>();
-    probe.Picture()->Assign(APicture);
-    probe.Division() = ADivision;
-    probe.V->BuildBoard();
-  }
+  void Build(const QImage &APicture, TDivision ADivision) { Probe().StartGame(APicture, ADivision); }
 
 private slots:
   void boardInvariants_data() {

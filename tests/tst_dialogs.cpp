@@ -30,14 +30,7 @@ class TestDialogs : public TGameFixture {
 
   // A running game, as a confirmed New-game dialog leaves it.
   void StartGame(const QImage &APicture, TDivision ADivision, TDivision ALimits) {
-    auto probe = Probe();
-    probe.V->FreeGame();
-    probe.Picture() = std::make_unique<TPicture>();
-    probe.Picture()->Assign(APicture);
-    probe.Division() = ADivision;
-    probe.MaxDivision() = ALimits;
-    FForm->EnableGameMenus();
-    probe.V->BuildBoard();
+    Probe().StartGame(APicture, ADivision, ALimits);
   }
 
   // Sets the dialogs' common geometry from a main window whose client area is this high.

@@ -1,6 +1,7 @@
 // Tests for pictures: decoding every kind of JPEG, BMP and JPEG writing, previews, and
 // refusing damaged, hostile and unreadable files without crashing.
 #include "platform/Errors.h"
+#include "platform/Graphics.h"
 #include "platform/Jpeg.h"
 #include "platform/Pictures.h"
 #include "tests/TestSupport.h"
@@ -375,6 +376,8 @@ private slots:
   void NewBitmapChecksSize_data();
   void NewBitmapChecksSize();
   void LargeBitmapBehavesAsAnyOther();
+  void SharedPartIsAViewUntilWritten();
+  void JpegStreamsToDevice();
 };
 
 void TestPictures::DecodesEveryColourSpace_data() {
@@ -982,6 +985,47 @@ void TestPictures::LargeBitmapBehavesAsAnyOther() {
   QCOMPARE(copy.scaled(64, 64).pixel(10, 10), qRgb(1, 2, 3));
   QVERIFY(AllocateBitmap(0, 10).isNull());
   QVERIFY(AllocateBitmap(16385, 16384).isNull());
+}
+
+// A tile's piece shares the picture's pixels; drawing on it copies it first.
+void TestPictures::SharedPartIsAViewUntilWritten() {
+  QImage picture = NewBitmap(2048, 1536);
+  picture.fill(qRgb(10, 20, 30));
+  picture.setPixel(700, 300, qRgb(1, 2, 3));
+  QImage part = ShareBitmap(picture, QRect(600, 250, 300, 200));
+  QCOMPARE(part.size(), QSize(300, 200));
+  QCOMPARE(part.constScanLine(50) + 100 * 4, picture.constScanLine(300) + 700 * 4);
+  QCOMPARE(part.pixel(100, 50), qRgb(1, 2, 3));
+  picture = QImage(); // the part keeps the pixels alive
+  QCOMPARE(part.pixel(100, 50), qRgb(1, 2, 3));
+  QImage again = ShareBitmap(part, QRect(100, 50, 2, 2));
+  again.setPixel(0, 0, qRgb(4, 5, 6));
+  QCOMPARE(part.pixel(100, 50), qRgb(1, 2, 3));
+  QCOMPARE(again.pixel(0, 0), qRgb(4, 5, 6));
+}
+
+// Saving streams the encoded bytes into the file: the same bytes as encoding in memory,
+// over many 64 KB pieces, and a device that takes nothing is a failed write.
+void TestPictures::JpegStreamsToDevice() {
+  QImage picture = NewBitmap(600, 400); // noise: hundreds of kilobytes as JPEG
+  quint32 noise = 3;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      picture.setPixel(x, y, 0xFF000000u | (noise >> 8));
+    }
+  QByteArray inMemory;
+  QVERIFY(EncodeJpeg(picture, 90, &inMemory));
+  QVERIFY(inMemory.size() > 3 * 65536);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(EncodeJpegToDevice(picture, 90, &buffer));
+  QCOMPARE(buffer.data(), inMemory);
+
+  QBuffer closed; // not open: every write fails
+  TJpegError error = jeNone;
+  QVERIFY(!EncodeJpegToDevice(picture, 90, &closed, &error));
+  QCOMPARE(error, jeWriteFailed);
 }
 
 ZORVANKA_TEST_MAIN(TestPictures)
