@@ -14,6 +14,14 @@ struct TDivision {
   bool operator!=(const TDivision &AOther) const { return !(*this == AOther); }
 };
 
+// A count of a division that is not set.
+constexpr int NotSet = -1;
+// The game controller's division while no game runs: before the first game, and after a
+// board that could not be made.
+constexpr TDivision NoGame{NotSet, 0};
+// The limits of a division while no picture has been accepted.
+constexpr TDivision NoLimits{NotSet, NotSet};
+
 // Tile numbers by cell, [row][column].
 using TSzamtomb = std::vector<std::vector<int>>;
 

@@ -14,6 +14,9 @@
 TFormFo *FormFo = nullptr;
 
 namespace {
+// The outer bounds of the window when it is not maximised; it starts maximised.
+const QRect RestoredBounds(236, 137, 544, 375);
+
 TMenuItem *AddItem(QMenu *AMenu, const char *AName, const QString &ACaption) {
   TMenuItem *item = AMenu->addAction(ACaption);
   item->setObjectName(QLatin1String(AName));
@@ -26,8 +29,8 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   FormFo = this;
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));
-  // Restored bounds (outer; corrected for the frame once it is known); starts maximised.
-  setGeometry(236, 137, 544, 375);
+  // Outer bounds, corrected for the frame once it is known.
+  setGeometry(RestoredBounds);
   setWindowState(Qt::WindowMaximized);
   setAcceptDrops(true);
 
@@ -65,14 +68,13 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
 }
 
 TFormFo::~TFormFo() {
-  delete FVezerlo;
-  FVezerlo = nullptr;
+  FormClose(); // the controller goes before the window it works on
   if (FormFo == this)
     FormFo = nullptr;
 }
 
 void TFormFo::FormCreate() {
-  FVezerlo = new TVezerlo(this);
+  FVezerlo = std::make_unique<TVezerlo>(this);
   Eredeti->setShortcut(QKeySequence(Qt::Key_E));
   Jelenlegi->setShortcut(QKeySequence(Qt::Key_J));
 }
@@ -89,44 +91,49 @@ QPoint TFormFo::ClientOrigin() const { return FClient->mapToGlobal(QPoint(0, 0))
 int TFormFo::Width() const { return OuterSize(this).width(); }
 
 void TFormFo::UjClick() {
-  Screen::SetCursor(crHourGlass);
-  FVezerlo->NewGame();
+  WithController([](TVezerlo &AVezerlo) {
+    Screen::SetCursor(crHourGlass);
+    AVezerlo.NewGame();
+  });
 }
 
 void TFormFo::KeveresClick() {
-  Screen::SetCursor(crHourGlass);
-  FVezerlo->Reshuffle();
-  TApplication::ProcessMessages();
-  Screen::SetCursor(crDefault);
+  WithController([](TVezerlo &AVezerlo) {
+    Screen::SetCursor(crHourGlass);
+    AVezerlo.Reshuffle();
+    TApplication::ProcessMessages();
+    Screen::SetCursor(crDefault);
+  });
 }
 
 void TFormFo::KilepesClick() { close(); }
 
 void TFormFo::EredetiClick() {
-  Screen::SetCursor(crHourGlass);
-  FVezerlo->ShowSolved();
+  WithController([](TVezerlo &AVezerlo) {
+    Screen::SetCursor(crHourGlass);
+    AVezerlo.ShowSolved();
+  });
 }
 
 void TFormFo::JelenlegiClick() {
-  Screen::SetCursor(crHourGlass);
-  FVezerlo->ShowCurrent();
+  WithController([](TVezerlo &AVezerlo) {
+    Screen::SetCursor(crHourGlass);
+    AVezerlo.ShowCurrent();
+  });
 }
 
-void TFormFo::NevjegyClick() { FVezerlo->ShowAbout(); }
-
-void TFormFo::FormClose() {
-  delete FVezerlo;
-  FVezerlo = nullptr;
+void TFormFo::NevjegyClick() {
+  WithController([](TVezerlo &AVezerlo) { AVezerlo.ShowAbout(); });
 }
+
+void TFormFo::FormClose() { FVezerlo.reset(); }
 
 void TFormFo::ImageClick(TImage *ASender) {
-  if (FVezerlo)
-    FVezerlo->TileClicked(ASender->Tag());
+  WithController([ASender](TVezerlo &AVezerlo) { AVezerlo.TileClicked(ASender->Tag()); });
 }
 
 void TFormFo::FormKeyDown(QKeyEvent *AEvent) {
-  if (FVezerlo)
-    FVezerlo->KeyPressed(VirtualKeyOf(AEvent));
+  WithController([AEvent](TVezerlo &AVezerlo) { AVezerlo.KeyPressed(VirtualKeyOf(AEvent)); });
 }
 
 QString TFormFo::DroppablePicture(const QDropEvent *AEvent) const {
@@ -156,10 +163,12 @@ void TFormFo::FormDragDrop(QDropEvent *AEvent) {
 }
 
 void TFormFo::PictureDropped(const QString &AFileName) {
-  if (!FVezerlo || QApplication::activeModalWidget())
+  if (QApplication::activeModalWidget())
     return;
-  Screen::SetCursor(crHourGlass);
-  FVezerlo->NewGame(AFileName);
+  WithController([&AFileName](TVezerlo &AVezerlo) {
+    Screen::SetCursor(crHourGlass);
+    AVezerlo.NewGame(AFileName);
+  });
 }
 
 bool TFormFo::IsMenuShortcut(const QKeyEvent *AEvent) const {
@@ -200,14 +209,14 @@ void TFormFo::changeEvent(QEvent *AEvent) {
   QMainWindow::changeEvent(AEvent);
   if (AEvent->type() != QEvent::WindowStateChange)
     return;
-  if (FVezerlo && FMaximisedSeen && !isMaximized())
-    CallHandler([this] { FVezerlo->FixDialogGeometry(); }); // restored by the player: keep what was measured
+  if (FMaximisedSeen && !isMaximized()) // restored by the player: keep what was measured
+    WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.FixDialogGeometry(); }); });
   if (!FRestoredOnce && FMaximisedSeen && windowState() == Qt::WindowNoState) {
     // The restored bounds are outer bounds, with the frame of a window that is not
     // maximised (a maximised one may have no side borders). Set as the client area's
     // bounds: Qt's move() would still go by the maximised frame.
     FRestoredOnce = true;
-    setGeometry(QRect(236, 137, 544, 375).marginsRemoved(NormalFrame(this)));
+    setGeometry(RestoredBounds.marginsRemoved(NormalFrame(this)));
   }
   MeasureWhenMaximised();
 }
@@ -223,8 +232,10 @@ void TFormFo::dropEvent(QDropEvent *AEvent) {
 }
 
 void TFormFo::MeasureWhenMaximised() {
-  if (FVezerlo && isVisible() && isMaximized()) {
+  if (!isVisible() || !isMaximized())
+    return;
+  WithController([this](TVezerlo &AVezerlo) {
     FMaximisedSeen = true;
-    CallHandler([this] { FVezerlo->MeasureDialogGeometry(); });
-  }
+    CallHandler([&] { AVezerlo.MeasureDialogGeometry(); });
+  });
 }

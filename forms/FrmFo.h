@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class TVezerlo;
 
@@ -12,7 +13,8 @@ class TFormFo : public QMainWindow {
   Q_OBJECT
 public:
   // Sets the program-wide reference FormFo first, then builds the window; its creation
-  // handler creates the game controller.
+  // handler creates the game controller, which the window alone owns and releases in
+  // FormClose (on closing, or at the latest when the window goes).
   explicit TFormFo(QWidget *AParent = nullptr);
   ~TFormFo() override;
 
@@ -38,7 +40,8 @@ public:
   // The outer width, frame included.
   int Width() const;
 
-  TVezerlo *Vezerlo() const { return FVezerlo; }
+  // The game controller; null once released.
+  TVezerlo *Vezerlo() const { return FVezerlo.get(); }
 
   void FormCreate();
   void UjClick();
@@ -72,9 +75,15 @@ private:
   // The picture file that a drag carries, when a drop is welcome now; empty otherwise.
   QString DroppablePicture(const QDropEvent *AEvent) const;
   void MeasureWhenMaximised();
+  // Runs AAction with the game controller; once the controller is released (the window
+  // was closed) nothing runs. Every handler reaches the controller this way.
+  template <class TAction> void WithController(TAction &&AAction) {
+    if (FVezerlo)
+      AAction(*FVezerlo);
+  }
 
   QWidget *FClient;
-  TVezerlo *FVezerlo = nullptr;
+  std::unique_ptr<TVezerlo> FVezerlo;
   bool FMaximisedSeen = false;
   bool FRestoredOnce = false;
 };

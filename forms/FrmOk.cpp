@@ -1,11 +1,15 @@
 // The base of every dialog.
 #include "forms/FrmOk.h"
 
+#include "forms/FrmFo.h"
 #include "game/uVezerlo.h"
 
 namespace {
-// The window a dialog belongs to: the nearest window among its owner's ancestors.
+// The window a dialog belongs to: the game controller's main window, or the nearest window
+// among its owner's ancestors.
 QWidget *ParentWindowOf(QObject *AOwner) {
+  if (auto *controller = qobject_cast<TVezerlo *>(AOwner))
+    return controller->Owner();
   for (QObject *object = AOwner; object; object = object->parent())
     if (auto *widget = qobject_cast<QWidget *>(object))
       return widget->window();

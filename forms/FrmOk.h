@@ -13,7 +13,6 @@ public:
 
   TButton *btOk;
 
-  QObject *Owner() const { return FOwner; }
   // The owner as the game controller; raises an error for an owner of another class.
   TVezerlo *Vezerlo() const;
 

@@ -70,28 +70,28 @@ TFormUj::TFormUj(QObject *AOwner) : TFormEredeti(AOwner) {
   FormCreate();
 }
 
-void TFormUj::FormCreate() { FDivision.Columns = -1; }
+void TFormUj::FormCreate() { FGameDivision = NoGame; }
 
 void TFormUj::SetDivision(const TDivision &ADivision, const TDivision &ALimits) {
-  FDivision = ADivision;
+  FGameDivision = ADivision;
   FMaxDivision = ALimits;
 }
 
 void TFormUj::FormShow() {
   TFormEredeti::FormShow();
   FPreviewRect = {gbKep->x() + gbKep->width() + 10, 10, ClientWidth() - 10, btOk->Top() - 10};
-  if (FDivision.Columns == -1)
-    return; // no game runs: no picture yet
+  if (FGameDivision == NoGame)
+    return; // no picture yet
   ApplyLimits();
-  seVizszintes->SetValue(FDivision.Columns);
-  seFuggoleges->SetValue(FDivision.Rows);
+  seVizszintes->SetValue(FGameDivision.Columns);
+  seFuggoleges->SetValue(FGameDivision.Rows);
   FReady = true;
   UpdatePreview();
 }
 
 void TFormUj::ApplyLimits() {
-  if (FMaxDivision.Columns < 0 || FMaxDivision.Rows < 0)
-    return;
+  if (FMaxDivision == NoLimits)
+    return; // no picture was accepted
   // Changes made here by code do not redraw the preview.
   FReady = false;
   SetSpinLimit(seVizszintes, FMaxDivision.Columns);
@@ -103,8 +103,8 @@ void TFormUj::ApplyLimits() {
 
 void TFormUj::UpdatePreview() {
   if (SpinValueValid(seVizszintes) && SpinValueValid(seFuggoleges)) {
-    FDivision = {seVizszintes->Value(), seFuggoleges->Value()};
-    Vezerlo()->DrawPreview(Image1, FDivision, FPreviewRect);
+    FPreviewDivision = {seVizszintes->Value(), seFuggoleges->Value()};
+    Vezerlo()->DrawPreview(Image1, FPreviewDivision, FPreviewRect);
   }
 }
 
@@ -112,7 +112,7 @@ void TFormUj::btMegnyitasClick() {
   Screen::SetCursor(crHourGlass);
   Vezerlo()->OpenPicture(FMaxDivision);
   Screen::SetCursor(crHourGlass);
-  if (FMaxDivision.Columns != -1) {
+  if (FMaxDivision != NoLimits) {
     ApplyLimits();
     FReady = true;
     UpdatePreview();

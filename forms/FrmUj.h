@@ -33,11 +33,16 @@ private:
 
   // Applies FMaxDivision to the spin edits, btOk and lbFelbontas.
   void ApplyLimits();
-  // Takes the spin edits' values as FDivision and redraws the preview, if both are valid.
+  // Takes the spin edits' values as FPreviewDivision and redraws the preview, if both are
+  // valid.
   void UpdatePreview();
 
   TRect FPreviewRect;
-  TDivision FDivision;
+  // The running game's division, which the spin edits start from; NoGame when none runs.
+  TDivision FGameDivision;
+  // The division the preview was last drawn with: the spin edits' values.
+  TDivision FPreviewDivision;
+  // The largest division the picture allows (NoLimits when a picture was refused).
   TDivision FMaxDivision;
   bool FReady = false;
 };

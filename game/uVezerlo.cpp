@@ -3,6 +3,7 @@
 #include "game/uVezerlo.h"
 
 #include "common/uKonstansok.h"
+#include "game/uSzabalyok.h"
 #include "forms/FrmEredeti.h"
 #include "forms/FrmFo.h"
 #include "forms/FrmJelenlegi.h"
@@ -18,23 +19,37 @@ namespace {
 long long Rounded(long double AValue) { return std::llrint(AValue); }
 // The fraction dropped, toward zero.
 int Truncated(long double AValue) { return static_cast<int>(std::trunc(AValue)); }
+
+// Releases every tile control (a released one reads as null) and empties the grid.
+void DeleteTiles(TKeptomb &ATiles) {
+  for (auto &row : ATiles)
+    for (auto &tile : row)
+      delete tile.data();
+  ATiles.clear();
+}
+
+// Puts Ok at the first third of the dialog's width and the second button at the second,
+// each centred there, the second on Ok's line.
+void PlaceAtThirds(TFormOk *ADialog, TButton *ASecond) {
+  TButton *ok = ADialog->btOk;
+  const int clientWidth = ADialog->ClientWidth();
+  ok->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L - ok->Width() / 2.0L)));
+  ASecond->SetTop(ok->Top());
+  ASecond->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L * 2 - ASecond->Width() / 2.0L)));
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------
 // Creation, dialog placing, release
 
-TVezerlo::TVezerlo(TFormFo *AOwner) : QObject(AOwner) {
+TVezerlo::TVezerlo(TFormFo *AOwner) : FOwner(AOwner) {
   MeasureDialogGeometry();
   FPicture = std::make_unique<TPicture>();
-  FDivision.Columns = -1; // no game has been started
+  FDivision = NoGame;
   Randomize();
 }
 
-TVezerlo::~TVezerlo() {
-  for (auto &row : FTiles)
-    for (auto &tile : row)
-      delete tile.data();
-}
+TVezerlo::~TVezerlo() { DeleteTiles(FTiles); }
 
 TFormFo *TVezerlo::MainForm() const { return FormFo; }
 
@@ -70,46 +85,28 @@ void TVezerlo::PlaceDialog(TFormOk *ADialog) {
 
 void TVezerlo::FreeGame() {
   FPicture.reset();
-  for (auto &row : FTiles)
-    for (auto &tile : row)
-      delete tile.data();
-  FTiles.clear();
+  DeleteTiles(FTiles);
 }
 
 // ---------------------------------------------------------------------------------------
 // The board
 
 void TVezerlo::FillAndShuffle(TSzamtomb &ANumbers) {
-  const int columns = FDivision.Columns;
-  const int rows = FDivision.Rows;
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < columns; ++j)
-      ANumbers[i][j] = columns * i + j + 1;
-  FGapRow = rows - 1;
-  FGapCol = columns - 1;
-  // A random walk of the gap: every arrangement it reaches can be solved. A step that
-  // would leave the board changes nothing but still counts.
-  const long long cells = static_cast<long long>(columns) * rows;
-  const long long steps = cells * cells;
-  for (long long step = 0; step < steps; ++step) {
-    int row = FGapRow;
-    int column = FGapCol;
-    switch (Random(4)) {
-    case 0: --row; break;
-    case 1: ++row; break;
-    case 2: --column; break;
-    case 3: ++column; break;
-    }
-    if (InBounds(row, column)) {
-      std::swap(ANumbers[row][column], ANumbers[FGapRow][FGapCol]);
-      FGapRow = row;
-      FGapCol = column;
-    }
-  }
+  ANumbers = SolvedNumbers(FDivision);
+  TCell gap{FDivision.Rows - 1, FDivision.Columns - 1};
+  WalkTheGap(ANumbers, gap, FDivision, Random);
+  FGapRow = gap.Row;
+  FGapCol = gap.Column;
 }
 
-bool TVezerlo::InBounds(int ARow, int AColumn) const {
-  return ARow >= 0 && ARow < FDivision.Rows && AColumn >= 0 && AColumn < FDivision.Columns;
+bool TVezerlo::InBounds(int ARow, int AColumn) const { return OnBoard(FDivision, {ARow, AColumn}); }
+
+TSzamtomb TVezerlo::Numbers() const {
+  TSzamtomb numbers(FTiles.size());
+  for (std::size_t i = 0; i < FTiles.size(); ++i)
+    for (const auto &tile : FTiles[i])
+      numbers[i].push_back(tile ? tile->Tag() : 0);
+  return numbers;
 }
 
 void TVezerlo::Reshuffle() {
@@ -117,19 +114,14 @@ void TVezerlo::Reshuffle() {
     return;
   const int columns = FDivision.Columns;
   const int rows = FDivision.Rows;
-  TSzamtomb numbers(rows, std::vector<int>(columns));
-  TKeptomb arranged(rows, std::vector<QPointer<TImage>>(columns));
+  TSzamtomb numbers;
   FillAndShuffle(numbers);
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < columns; ++j) {
-      TImage *tile = FTiles[i][j];
-      bool found = false;
-      for (int k = 0; k < rows && !found; ++k)
-        for (int l = 0; l < columns && !found; ++l)
-          if (numbers[k][l] == tile->Tag()) {
-            arranged[k][l] = tile;
-            found = true;
-          }
+  const std::vector<TCell> cells = CellsByNumber(numbers);
+  TKeptomb arranged(rows, std::vector<QPointer<TImage>>(columns));
+  for (const auto &row : FTiles)
+    for (TImage *tile : row) {
+      const TCell cell = cells[std::size_t(tile->Tag()) - 1];
+      arranged[cell.Row][cell.Column] = tile;
     }
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j) {
@@ -144,32 +136,18 @@ void TVezerlo::Reshuffle() {
 void TVezerlo::TileClicked(int ANumber) {
   if (FSolved)
     return;
-  for (int i = 0; i < int(FTiles.size()); ++i)
-    for (int j = 0; j < int(FTiles[i].size()); ++j)
-      if (FTiles[i][j] && FTiles[i][j]->Tag() == ANumber) {
-        const bool nextToGap = (std::abs(i - FGapRow) == 1 && j == FGapCol) ||
-                               (i == FGapRow && std::abs(j - FGapCol) == 1);
-        if (nextToGap)
-          MoveTile(i, j);
-        return;
-      }
+  const std::optional<TCell> cell = FindNumber(Numbers(), ANumber);
+  if (cell && SideBySide(*cell, {FGapRow, FGapCol}))
+    MoveTile(cell->Row, cell->Column);
 }
 
 void TVezerlo::KeyPressed(unsigned short AKey) {
   if (FSolved)
     return;
-  // The arrow names the direction the tile travels, not the gap.
-  int row = FGapRow;
-  int column = FGapCol;
-  switch (AKey) {
-  case VK_LEFT: ++column; break;
-  case VK_UP: ++row; break;
-  case VK_RIGHT: --column; break;
-  case VK_DOWN: --row; break;
-  default: break; // the gap itself: nothing moves, the completion check runs
-  }
-  if (InBounds(row, column))
-    MoveTile(row, column);
+  // Any other key names the gap itself: nothing moves, the completion check runs.
+  const TCell source = ArrowSource({FGapRow, FGapCol}, AKey);
+  if (OnBoard(FDivision, source))
+    MoveTile(source.Row, source.Column);
 }
 
 void TVezerlo::MoveTile(int ARow, int AColumn) {
@@ -185,11 +163,7 @@ void TVezerlo::MoveTile(int ARow, int AColumn) {
 }
 
 void TVezerlo::CheckSolved() {
-  const int columns = FDivision.Columns;
-  FSolved = true;
-  for (int i = 0; i < int(FTiles.size()) && FSolved; ++i)
-    for (int j = 0; j < int(FTiles[i].size()) && FSolved; ++j)
-      FSolved = FTiles[i][j]->Tag() == columns * i + j + 1;
+  FSolved = InSolvedOrder(Numbers());
   if (FSolved) {
     FTiles[FGapRow][FGapCol]->setVisible(true);
     TApplication::MessageBox(SolvedText, SolvedCaption);
@@ -211,17 +185,10 @@ double TVezerlo::FitScale(int AWidth, int AHeight) const {
 }
 
 void TVezerlo::CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
-  const int width = ASource.Width();
-  const int height = ASource.Height();
-  const int sliceWidth = width / ADivision.Columns;
-  const int sliceHeight = height / ADivision.Rows;
-  // Of the spare pixels, the parity decides whether one is dropped at the left (top).
-  const int cropX = (width % ADivision.Columns) % 2;
-  const int cropY = (height % ADivision.Rows) % 2;
+  const TCrop crop = CropOf(QSize(ASource.Width(), ASource.Height()), ADivision);
   // A view of the picture's pixels: the viewers only read them; the preview's grid lines
   // are drawn on a copy of its own.
-  AImage->SetBitmap(ShareBitmap(
-      ASource.Bitmap(), QRect(cropX, cropY, ADivision.Columns * sliceWidth, ADivision.Rows * sliceHeight)));
+  AImage->SetBitmap(ShareBitmap(ASource.Bitmap(), crop.Whole()));
   AImage->SetStretch(true);
 }
 
@@ -301,10 +268,7 @@ void TVezerlo::BuildBoard() {
   FBoardTop = static_cast<int>(Rounded((form->ClientHeight() - scaledHeight) / 2));
   const int tileWidth = static_cast<int>(Rounded(scaledWidth) / columns);
   const int tileHeight = static_cast<int>(Rounded(scaledHeight) / rows);
-  const int sliceWidth = width / columns;
-  const int sliceHeight = height / rows;
-  const int cropX = (width % columns) % 2;
-  const int cropY = (height % rows) % 2;
+  const TCrop crop = CropOf(picture.size(), FDivision);
 
   TSzamtomb numbers(rows, std::vector<int>(columns));
   FillAndShuffle(numbers);
@@ -312,10 +276,10 @@ void TVezerlo::BuildBoard() {
   // The tiles are shown shrunk from one copy of the cut picture at the board's size, made
   // in one pass when the board is first painted; each tile's piece stays at the picture's
   // resolution, sharing the picture's pixels.
-  const QRect cut(cropX, cropY, columns * sliceWidth, rows * sliceHeight);
   std::shared_ptr<TScaledPicture> shown;
-  if (tileWidth != sliceWidth || tileHeight != sliceHeight)
-    shown = std::make_shared<TScaledPicture>(ShareBitmap(picture, cut), QSize(columns * tileWidth, rows * tileHeight));
+  if (tileWidth != crop.SliceWidth || tileHeight != crop.SliceHeight)
+    shown = std::make_shared<TScaledPicture>(ShareBitmap(picture, crop.Whole()),
+                                             QSize(columns * tileWidth, rows * tileHeight));
 
   // The board is made aside and taken over whole: if a tile cannot be made, no half
   // board is left behind.
@@ -330,19 +294,17 @@ void TVezerlo::BuildBoard() {
         tile->SetStretch(true);
         tile->resize(tileWidth, tileHeight);
         tile->move(j * tileWidth + FBoardLeft, i * tileHeight + FBoardTop);
-        const int column = (number - 1) % columns;
-        const int row = (number - 1) / columns;
-        tile->SetBitmap(ShareBitmap(picture, QRect(cropX + sliceWidth * column, cropY + sliceHeight * row, sliceWidth,
-                                                   sliceHeight)));
-        if (shown)
+        tile->SetBitmap(ShareBitmap(picture, crop.Slice(number)));
+        if (shown) {
+          const int column = (number - 1) % columns;
+          const int row = (number - 1) / columns;
           tile->SetScaledPart(shown, QRect(column * tileWidth, row * tileHeight, tileWidth, tileHeight));
+        }
         tile->OnClick = [form](TImage *ASender) { form->ImageClick(ASender); };
         tile->setVisible(number != columns * rows);
       }
   } catch (...) {
-    for (auto &row : tiles)
-      for (auto &tile : row)
-        delete tile.data();
+    DeleteTiles(tiles);
     throw;
   }
   FTiles = std::move(tiles);
@@ -353,7 +315,7 @@ void TVezerlo::BuildBoard() {
 // Picture files
 
 void TVezerlo::OpenPicture(TDivision &ALimits) {
-  ALimits = {-1, -1};
+  ALimits = NoLimits;
   TOpenPictureDialog dialog(DialogParent());
   dialog.Filter = OpenFilter;
   if (!FDroppedFile.isEmpty()) {
@@ -404,15 +366,12 @@ void TVezerlo::SaveCurrent(TImage *AImage) {
 void TVezerlo::NewGame(const QString &APictureFile) {
   FNewPicture = std::make_unique<TPicture>();
   auto dialog = std::make_unique<TFormUj>(this);
-  if (FDivision.Columns != -1) {
+  if (GameStarted()) {
     FNewPicture->Assign(FPicture->Bitmap());
     dialog->SetDivision(FDivision, FMaxDivision);
   }
   PlaceDialog(dialog.get());
-  const int clientWidth = dialog->ClientWidth();
-  dialog->btOk->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L - dialog->btOk->Width() / 2.0L)));
-  dialog->btMegse->SetTop(dialog->btOk->Top());
-  dialog->btMegse->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L * 2 - dialog->btMegse->Width() / 2.0L)));
+  PlaceAtThirds(dialog.get(), dialog->btMegse);
 
   if (!APictureFile.isEmpty()) {
     // "Megnyitás..." with the file, once the dialog is up.
@@ -438,7 +397,7 @@ void TVezerlo::NewGame(const QString &APictureFile) {
       BuildBoard();
     } catch (...) {
       // No board could be made: back to "no game", so nothing works on a missing board.
-      FDivision = {-1, 0};
+      FDivision = NoGame;
       FMaxDivision = {};
       FPicture = std::make_unique<TPicture>();
       throw;
@@ -469,23 +428,19 @@ void TVezerlo::ShowCurrent() {
   }
   const int columns = FDivision.Columns;
   const int rows = FDivision.Rows;
-  const int tileWidth = FPicture->Width() / columns;
-  const int tileHeight = FPicture->Height() / rows;
-  QImage composed = NewBitmap(tileWidth * columns, tileHeight * rows);
+  const TCrop crop = CropOf(QSize(FPicture->Width(), FPicture->Height()), FDivision);
+  QImage composed = NewBitmap(crop.Whole().width(), crop.Whole().height());
   // Every cell, the gap's too: the hidden tile keeps its piece of the picture.
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j)
-      DrawBitmap(composed, j * tileWidth, i * tileHeight, FTiles[i][j]->Bitmap());
+      DrawBitmap(composed, j * crop.SliceWidth, i * crop.SliceHeight, FTiles[i][j]->Bitmap());
 
   auto viewer = std::make_unique<TFormJelenlegi>(this);
   PlaceDialog(viewer.get());
-  const int clientWidth = viewer->ClientWidth();
-  viewer->btOk->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L - viewer->btOk->Width() / 2.0L)));
-  viewer->btMentes->SetTop(viewer->btOk->Top());
-  viewer->btMentes->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L * 2 - viewer->btMentes->Width() / 2.0L)));
+  PlaceAtThirds(viewer.get(), viewer->btMentes);
   viewer->Image1->SetBitmap(composed);
   composed = QImage();
-  const TRect rect{10, 10, clientWidth - 10, viewer->btOk->Top() - 10};
+  const TRect rect{10, 10, viewer->ClientWidth() - 10, viewer->btOk->Top() - 10};
   FitIntoRect(viewer->Image1, rect);
   viewer->ShowModal();
 }

@@ -17,8 +17,9 @@ class QWidget;
 class TVezerlo : public QObject {
   Q_OBJECT
 public:
-  // Create: a controller owned by the main window. Reads the main window (through the
-  // program-wide reference) for the dialogs' common geometry and seeds the generator.
+  // Create: a controller for the main window, which owns it (not as its Qt parent: the
+  // window releases it). Reads the main window (through the program-wide reference) for the
+  // dialogs' common geometry and seeds the generator.
   explicit TVezerlo(TFormFo *AOwner);
   ~TVezerlo() override;
 
@@ -29,7 +30,7 @@ public:
   // Gives a game dialog the common size and place, and moves its Ok button.
   void PlaceDialog(TFormOk *ADialog);
   // The open-picture dialog and the loading of a picture. ALimits gets the largest
-  // division the picture allows, or (-1, -1) if no picture was accepted.
+  // division the picture allows, or NoLimits if no picture was accepted.
   void OpenPicture(TDivision &ALimits);
   // The factor that fits a picture of this size into the main window.
   double FitScale(int AWidth, int AHeight) const;
@@ -47,6 +48,8 @@ public:
   void FillAndShuffle(TSzamtomb &ANumbers);
   // The cell lies on the board.
   bool InBounds(int ARow, int AColumn) const;
+  // A game has been started (and its board was made).
+  bool GameStarted() const { return FDivision != NoGame; }
   // A new random arrangement of the existing tiles.
   void Reshuffle();
   // The "Eredeti" viewer: the game's picture as cut.
@@ -75,12 +78,18 @@ public:
   void MeasureDialogGeometry();
   void FixDialogGeometry() { FDialogGeometryFixed = true; }
 
+  // The main window the controller works for; the game dialogs belong to it.
+  TFormFo *Owner() const { return FOwner; }
+
 private:
   friend class TVezerloProbe; // tests and benchmarks look inside
 
   TFormFo *MainForm() const;
   QWidget *DialogParent() const;
+  // The tile numbers as the board stands, [row][column]; a released tile reads as 0.
+  TSzamtomb Numbers() const;
 
+  TFormFo *FOwner;
   std::unique_ptr<TPicture> FPicture;
   std::unique_ptr<TPicture> FNewPicture;
   TDivision FDivision;

@@ -68,6 +68,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(FQtTranslator.get());
 
+  SetErrorReport(&TApplication::ShowException);
   WatchEndSignals();
 }
 
@@ -132,34 +133,11 @@ bool TApplication::notify(QObject *AReceiver, QEvent *AEvent) {
   try {
     return QApplication::notify(AReceiver, AEvent);
   } catch (...) {
-    ShowCurrentException();
+    ReportCurrentException();
   }
   return true;
 }
 
-void TApplication::ShowCurrentException() {
-  try {
-    throw;
-  } catch (const EPlatformError &e) {
-    ShowException(e.Message());
-  } catch (const std::bad_alloc &) {
-    ShowException(QStringLiteral("Nincs elég memória a művelethez."));
-  } catch (const std::exception &e) {
-    ShowException(QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    ShowException(QStringLiteral("Ismeretlen hiba történt."));
-  }
-}
-
-bool CallHandler(const std::function<void()> &AHandler) {
-  try {
-    AHandler();
-    return true;
-  } catch (...) {
-    TApplication::ShowCurrentException();
-  }
-  return false;
-}
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

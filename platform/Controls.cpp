@@ -1,7 +1,7 @@
 // Controls with the behaviour the windows rely on.
 #include "platform/Controls.h"
 
-#include "platform/Application.h"
+#include "platform/Handlers.h"
 #include "platform/Graphics.h"
 
 #include <QApplication>

@@ -122,7 +122,6 @@ private:
 
 // Virtual-key codes of the keys the program looks at.
 enum : unsigned short {
-  VK_F5 = 116,
   VK_LEFT = 37,
   VK_UP = 38,
   VK_RIGHT = 39,

@@ -1,8 +1,8 @@
 // Windows as the program uses them.
 #include "platform/Forms.h"
 
-#include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/Handlers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,6 +7,9 @@
 
 class QMainWindow;
 
+// Results of a modal showing; closing a dialog by its close box gives mrCancel.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
 // Where a dialog appears when it is shown.
 enum TPosition {
   poDesigned,       // exactly at the bounds it has when shown

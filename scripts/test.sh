@@ -6,6 +6,7 @@
 set -euo pipefail
 ZORVANKA_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ZORVANKA_ROOT/scripts/deps.sh"
+"$ZORVANKA_ROOT/scripts/layers.sh" # the includes point one way down
 zorvanka_install_deps "${ZORVANKA_BUILD_DEPS[@]}" "${ZORVANKA_TEST_DEPS[@]}"
 
 if [ "${1:-}" = "--sanitize" ]; then

@@ -34,6 +34,8 @@ public:
   int DialogWidth() const { return V->FDialogWidth; }
   int DialogHeight() const { return V->FDialogHeight; }
   void UnfixDialogGeometry() { V->FDialogGeometryFixed = false; }
+  // Gives the game dialogs this width, one no main window's height leads to.
+  void SetDialogWidth(int AWidth) { V->FDialogWidth = AWidth; }
 
   // A running game with this picture and division, as a confirmed New-game dialog leaves
   // it (ALimits as the dialog's limits; the division itself when not given).
@@ -179,7 +181,7 @@ public:
   explicit TFormUjProbe(TFormUj *ADialog) : D(ADialog) {}
   TFormUj *D;
   TRect PreviewRect() const { return D->FPreviewRect; }
-  TDivision Division() const { return D->FDivision; }
+  TDivision PreviewDivision() const { return D->FPreviewDivision; }
   TDivision MaxDivision() const { return D->FMaxDivision; }
   bool Ready() const { return D->FReady; }
 };

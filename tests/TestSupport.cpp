@@ -1,6 +1,8 @@
 // Shared test helpers.
 #include "tests/TestSupport.h"
 
+#include "platform/Forms.h"
+
 #include <QApplication>
 #include <QTimer>
 

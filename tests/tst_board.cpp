@@ -8,19 +8,30 @@ class TestBoard : public TGameFixture {
   Q_OBJECT
 
 private slots:
+  // Arrangements recorded from the shuffle for a few seeds: the same seed gives the same
+  // board on every run, and the walk takes one draw of Random(4) per step,
+  // (columns x rows)^2 steps, steps off the board included.
   void shuffleIsAReplayableWalk_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
     QTest::addColumn<quint32>("seed");
-    QTest::newRow("2x2") << 2 << 2 << 1u;
-    QTest::newRow("3x3") << 3 << 3 << 7u;
-    QTest::newRow("4x3") << 4 << 3 << 12345u;
-    QTest::newRow("10x10") << 10 << 10 << 99u;
+    QTest::addColumn<QString>("arrangement");
+    QTest::newRow("2x2") << 2 << 2 << 1u << "1 4 / 3 2";
+    QTest::newRow("3x3") << 3 << 3 << 7u << "2 6 9 / 1 3 5 / 4 7 8";
+    QTest::newRow("4x3") << 4 << 3 << 12345u << "1 6 2 4 / 10 9 5 3 / 12 11 8 7";
+    QTest::newRow("2x5") << 2 << 5 << 2024u << "2 4 / 6 3 / 1 10 / 8 7 / 5 9";
+    QTest::newRow("10x10") << 10 << 10 << 99u
+                           << "41 95 37 17 8 84 40 68 66 76 / 2 24 21 18 23 13 26 47 48 7 / "
+                              "6 28 22 4 74 100 32 35 3 51 / 45 25 11 30 19 9 77 31 49 93 / "
+                              "56 58 44 5 53 81 15 27 14 50 / 33 61 86 82 12 52 75 38 39 88 / "
+                              "29 99 43 54 71 64 55 16 94 98 / 69 92 1 67 91 63 73 62 90 78 / "
+                              "96 57 89 59 83 80 79 85 60 34 / 36 72 65 97 70 46 20 10 42 87";
   }
   void shuffleIsAReplayableWalk() {
     QFETCH(int, columns);
     QFETCH(int, rows);
     QFETCH(quint32, seed);
+    QFETCH(QString, arrangement);
     auto probe = Probe();
     probe.Division() = {columns, rows};
     TSzamtomb numbers(rows, std::vector<int>(columns, 0));
@@ -28,33 +39,20 @@ private slots:
     probe.V->FillAndShuffle(numbers);
     const int afterShuffle = Random(1 << 30);
 
-    // The same walk, drawn here: (columns x rows)^2 steps, moves off the board counted too.
-    RandSeed(seed);
-    TSzamtomb expected(rows, std::vector<int>(columns));
-    for (int i = 0; i < rows; ++i)
-      for (int j = 0; j < columns; ++j)
-        expected[i][j] = columns * i + j + 1;
-    int gapRow = rows - 1, gapCol = columns - 1;
-    const int steps = columns * rows * columns * rows;
-    for (int step = 0; step < steps; ++step) {
-      int r = gapRow, c = gapCol;
-      switch (Random(4)) {
-      case 0: --r; break;
-      case 1: ++r; break;
-      case 2: --c; break;
-      default: ++c; break;
-      }
-      if (r >= 0 && r < rows && c >= 0 && c < columns) {
-        std::swap(expected[r][c], expected[gapRow][gapCol]);
-        gapRow = r;
-        gapCol = c;
-      }
+    QStringList shown;
+    for (const auto &row : numbers) {
+      QStringList cells;
+      for (int number : row)
+        cells << QString::number(number);
+      shown << cells.join(QLatin1Char(' '));
     }
+    QCOMPARE(shown.join(QStringLiteral(" / ")), arrangement);
+    QCOMPARE(numbers[probe.GapRow()][probe.GapCol()], columns * rows);
+
+    RandSeed(seed);
+    for (int draw = 0; draw < columns * rows * columns * rows; ++draw)
+      Random(4);
     QCOMPARE(Random(1 << 30), afterShuffle); // exactly that many draws were taken
-    QCOMPARE(numbers, expected);
-    QCOMPARE(probe.GapRow(), gapRow);
-    QCOMPARE(probe.GapCol(), gapCol);
-    QCOMPARE(numbers[gapRow][gapCol], columns * rows);
   }
 
   void shuffleCountsStepsThatLeaveTheBoard() {
@@ -195,8 +193,8 @@ private slots:
   void nothingMovesBeforeTheFirstGame() {
     TMessageLog log;
     auto probe = Probe();
-    QCOMPARE(probe.Division().Columns, -1);
-    QCOMPARE(probe.Division().Rows, 0);
+    QVERIFY(!probe.V->GameStarted());
+    QCOMPARE(probe.Division(), NoGame);
     for (int key : {37, 38, 39, 40, 65, 13})
       probe.V->KeyPressed(static_cast<unsigned short>(key));
     probe.V->TileClicked(1);

@@ -108,7 +108,7 @@ private slots:
     FForm->Nevjegy->trigger();
     QVERIFY(answer.Fired());
     // The same id names the desktop entry, the metainfo and the icon files.
-    const QDir desktop(QDir::cleanPath(QStringLiteral(ZORVANKA_TEST_DATA "/../../desktop")));
+    const QDir desktop(QDir::cleanPath(QStringLiteral(ZORVANKA_SOURCE_DIR "/desktop")));
     QVERIFY(desktop.exists(ApplicationId + QStringLiteral(".desktop")));
     QVERIFY(desktop.exists(QStringLiteral("icons/%1.svg").arg(ApplicationId)));
     QFile metainfo(desktop.filePath(ApplicationId + QStringLiteral(".metainfo.xml")));

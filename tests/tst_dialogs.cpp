@@ -232,7 +232,7 @@ private slots:
       // Crop and grid lines of one drawing change the bitmap twice; lines at 100, 200, 300.
       changes = d->Image1->property("changes").toInt();
       QCOMPARE(d->Image1->Bitmap().pixel(100, 5), qRgb(0, 0, 0));
-      QCOMPARE(TFormUjProbe(d).Division(), (TDivision{4, 3}));
+      QCOMPARE(TFormUjProbe(d).PreviewDivision(), (TDivision{4, 3}));
       d->close();
     });
     // Count the changes from creation on through an event filter on new TImages.
@@ -268,7 +268,7 @@ private slots:
       QCOMPARE(d->lbFelbontas->text(), QStringLiteral("2x5"));
       QVERIFY(d->btOk->isEnabled());
       QCOMPARE(redraws.count(), 2); // one preview: the crop and its lines
-      QCOMPARE(TFormUjProbe(d).Division(), (TDivision{2, 2}));
+      QCOMPARE(TFormUjProbe(d).PreviewDivision(), (TDivision{2, 2}));
       QCOMPARE(Screen::Cursor(), crDefault);
       d->close();
     });
@@ -285,14 +285,14 @@ private slots:
       QCOMPARE(d->lbFelbontas->text(), QStringLiteral("10x10"));
       d->seVizszintes->SetValue(9);
       d->seFuggoleges->SetValue(4);
-      QCOMPARE(TFormUjProbe(d).Division(), (TDivision{9, 4}));
+      QCOMPARE(TFormUjProbe(d).PreviewDivision(), (TDivision{9, 4}));
       QSignalSpy redraws(d->Image1, &TImage::BitmapChanged);
       d->btMegnyitas->click();
       QCOMPARE(d->seVizszintes->Value(), 7);
       QCOMPARE(d->seFuggoleges->Value(), 4);
       QCOMPARE(d->lbFelbontas->text(), QStringLiteral("7x6"));
       QCOMPARE(redraws.count(), 2);
-      QCOMPARE(TFormUjProbe(d).Division(), (TDivision{7, 4}));
+      QCOMPARE(TFormUjProbe(d).PreviewDivision(), (TDivision{7, 4}));
       QCOMPARE(d->Image1->Bitmap().size(), QSize(350, 300));
       // A value typed above its limit is refused: no redraw; a valid one redraws.
       redraws.clear();
@@ -305,7 +305,7 @@ private slots:
       QTest::keyClicks(d->seVizszintes, QStringLiteral("5"));
       QCOMPARE(d->seVizszintes->Value(), 5);
       QCOMPARE(redraws.count(), 2);
-      QCOMPARE(TFormUjProbe(d).Division(), (TDivision{5, 4}));
+      QCOMPARE(TFormUjProbe(d).PreviewDivision(), (TDivision{5, 4}));
       QTest::mouseClick(d->btOk, Qt::LeftButton);
     });
     FForm->Uj->trigger();
@@ -392,20 +392,28 @@ private slots:
 
   void theEredetiViewer_data() {
     QTest::addColumn<int>("clientHeight");
+    QTest::addColumn<int>("dialogWidth"); // 0: as the main window gives it
     QTest::addColumn<int>("okLeft");
-    QTest::newRow("600 wide: 262") << 510 << 262;
-    QTest::newRow("601 wide: 263") << 511 << 263;
+    // Ok is centred with the half pixel dropped: 262.5 and 263.5 both go down.
+    QTest::newRow("600 wide: 262") << 510 << 0 << 262;
+    QTest::newRow("601 wide: 263") << 511 << 0 << 263;
+    QTest::newRow("602 wide: 263, not 264") << 511 << 602 << 263;
   }
   void theEredetiViewer() {
     QFETCH(int, clientHeight);
+    QFETCH(int, dialogWidth);
     QFETCH(int, okLeft);
     const QImage picture = PatternImage(1003, 750);
     StartGame(picture, {4, 3}, {8, 6});
     DialogsFrom(clientHeight);
+    if (dialogWidth)
+      Probe().SetDialogWidth(dialogWidth);
     QImage shown;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *viewer = qobject_cast<TFormEredeti *>(AModal);
       QCOMPARE(viewer->windowTitle(), QStringLiteral("Eredeti"));
+      if (dialogWidth)
+        QCOMPARE(viewer->ClientWidth(), dialogWidth);
       QCOMPARE(viewer->btOk->Left(), okLeft);
       QCOMPARE(viewer->btOk->Top(), viewer->ClientHeight() - 35);
       QCOMPARE(viewer->geometry().topLeft(), QPoint(Probe().DialogLeft(), Probe().DialogTop()));

@@ -59,7 +59,7 @@ private slots:
       limits = dialog->lbFelbontas->text();
       SetSpin(dialog->seVizszintes, 3);
       SetSpin(dialog->seFuggoleges, 2);
-      QCOMPARE(TFormUjProbe(dialog).Division(), (TDivision{3, 2}));
+      QCOMPARE(TFormUjProbe(dialog).PreviewDivision(), (TDivision{3, 2}));
       QTest::mouseClick(dialog->btOk, Qt::LeftButton);
     });
     form.Uj->trigger();

@@ -285,7 +285,23 @@ private slots:
     QVERIFY(controller.isNull());
     QVERIFY(tile.isNull());
     QVERIFY(!FForm->isVisible());
+    QCOMPARE(FForm->Vezerlo(), nullptr);
+    // Every handler finds no controller and does nothing, without a message or a busy cursor.
+    TMessageLog log;
     QTest::keyClick(FForm.get(), Qt::Key_Left); // nothing is left to hand keys to
+    FForm->UjClick();
+    FForm->KeveresClick();
+    FForm->EredetiClick();
+    FForm->JelenlegiClick();
+    FForm->NevjegyClick();
+    TImage stray(FForm->Client());
+    stray.SetTag(2);
+    FForm->ImageClick(&stray);
+    FForm->showNormal();
+    FForm->showMaximized();
+    QCOMPARE(log.Count(), 0);
+    QCOMPARE(Screen::Cursor(), crDefault);
+    QCOMPARE(StrayWindows({FForm.get()}), QList<QWidget *>());
   }
 };
 

@@ -21,12 +21,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -287,9 +292,44 @@ bool CloseColour(QRgb A, QRgb B, int ATolerance) {
 
 QString ColourText(QRgb A) { return QStringLiteral("(%1,%2,%3)").arg(qRed(A)).arg(qGreen(A)).arg(qBlue(A)); }
 
-// Permissions do not stop root; rows that rely on them are skipped then.
-bool PermissionsBite(const QString &APath, int AMode) {
-  return ::access(QFile::encodeName(APath).constData(), AMode) != 0;
+// Runs AAction on a thread of its own. When the tests run as root (as CI does), that thread
+// first gives up the capabilities by which root passes over file permissions, so the rows
+// that rely on permissions test root the way they test anyone else. Capabilities belong
+// to a thread: the rest of the test keeps them. False if they could not be given up.
+bool WithoutRootPowers(const std::function<void()> &AAction) {
+  bool ready = true;
+  std::thread worker([&] {
+    if (::geteuid() == 0) {
+      __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+      __user_cap_data_struct caps[2]{};
+      ready = syscall(SYS_capget, &header, caps) == 0;
+      for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        caps[capability / 32].effective &= ~(1u << (capability % 32));
+        caps[capability / 32].permitted &= ~(1u << (capability % 32));
+      }
+      ready = ready && syscall(SYS_capset, &header, caps) == 0;
+    }
+    if (ready)
+      AAction();
+  });
+  worker.join();
+  return ready;
+}
+
+// Whether this thread can read the file or make a file in the folder, found by trying.
+bool CanRead(const QString &AFile) {
+  const int fd = ::open(QFile::encodeName(AFile).constData(), O_RDONLY);
+  if (fd >= 0)
+    ::close(fd);
+  return fd >= 0;
+}
+bool CanWriteIn(const QString &AFolder) {
+  QFile probe(AFolder + QStringLiteral("/.probe"));
+  if (!probe.open(QIODevice::WriteOnly))
+    return false;
+  probe.close();
+  probe.remove();
+  return true;
 }
 
 enum TSetup { suContent, suDirectory, suUnreadable, suMissing };
@@ -628,8 +668,6 @@ void TestPictures::RefusesBadFiles() {
   case suUnreadable:
     Write(name, content);
     QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
-    if (!PermissionsBite(file, R_OK))
-      QSKIP("running as root: the file stays readable");
     break;
   case suMissing:
     break;
@@ -638,15 +676,29 @@ void TestPictures::RefusesBadFiles() {
   TPicture picture;
   const QImage before = PatternImage(3, 2);
   picture.Assign(before);
-  try {
-    picture.LoadFromFile(file);
-    QFAIL("the picture loaded");
-  } catch (const EPlatformError &e) {
-    QVERIFY2(e.Message().contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(file))), qPrintable(e.Message()));
-    QVERIFY2(e.Message().contains(reason), qPrintable(e.Message()));
-  }
+  bool loaded = false;
+  bool readable = false;
+  QString message;
+  QImage preview;
+  const auto load = [&] {
+    readable = setup == suUnreadable && CanRead(file);
+    try {
+      picture.LoadFromFile(file);
+      loaded = true;
+    } catch (const EPlatformError &e) {
+      message = e.Message();
+    }
+    preview = LoadPreview(file, QSize(100, 100));
+  };
+  if (setup != suUnreadable)
+    load();
+  else if (!WithoutRootPowers(load) || readable)
+    QSKIP("the file stays readable: root cannot give up its file capabilities here");
+  QVERIFY2(!loaded, "the picture loaded");
+  QVERIFY2(message.contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(file))), qPrintable(message));
+  QVERIFY2(message.contains(reason), qPrintable(message));
   QCOMPARE(picture.Bitmap().cacheKey(), before.cacheKey());
-  QVERIFY(LoadPreview(file, QSize(100, 100)).isNull());
+  QVERIFY(preview.isNull());
 }
 
 // A JPEG that ends early decodes as libjpeg's tools do: at full size, with the rows the
@@ -828,10 +880,6 @@ void TestPictures::FailedSaveKeepsOldFile() {
   } else if (failure == QLatin1String("read-only folder")) {
     writeOld(target);
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    if (!PermissionsBite(dir.path(), W_OK)) {
-      QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-      QSKIP("running as root: the folder stays writable");
-    }
   } else if (failure == QLatin1String("target is a folder")) {
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("picture") + ext));
     writeOld(target + QStringLiteral("/inside.txt"));
@@ -839,18 +887,32 @@ void TestPictures::FailedSaveKeepsOldFile() {
     target = dir.filePath(QStringLiteral("nowhere/picture") + ext);
   }
 
-  try {
-    if (jpeg)
-      SaveJpegToFile(source, target);
-    else
-      SaveBitmapToFile(source, target);
-    QFAIL("the save succeeded");
-  } catch (const EPlatformError &e) {
-    QVERIFY2(e.Message().contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(target))),
-             qPrintable(e.Message()));
-    QVERIFY2(e.Message().contains(QStringLiteral("nem menthető")), qPrintable(e.Message()));
+  bool saved = false;
+  bool writable = false;
+  QString message;
+  const auto save = [&] {
+    writable = failure == QLatin1String("read-only folder") && CanWriteIn(dir.path());
+    try {
+      if (jpeg)
+        SaveJpegToFile(source, target);
+      else
+        SaveBitmapToFile(source, target);
+      saved = true;
+    } catch (const EPlatformError &e) {
+      message = e.Message();
+    }
+  };
+  // The old file itself stays writable: only a save that writes over it in place gets through.
+  if (failure != QLatin1String("read-only folder"))
+    save();
+  else if (!WithoutRootPowers(save) || writable) {
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSKIP("the folder stays writable: root cannot give up its file capabilities here");
   }
   limit.reset();
+  QVERIFY2(!saved, "the save succeeded");
+  QVERIFY2(message.contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(target))), qPrintable(message));
+  QVERIFY2(message.contains(QStringLiteral("nem menthető")), qPrintable(message));
   QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   const QString kept = failure == QLatin1String("target is a folder") ? target + QStringLiteral("/inside.txt") : target;

@@ -30,7 +30,7 @@ xcb_atom_t Atom(const char *AName) {
       xcb_intern_atom_reply(Connection(), xcb_intern_atom(Connection(), 0, uint16_t(std::strlen(AName)), AName),
                             nullptr),
       &std::free);
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 std::vector<uint32_t> Property32(xcb_window_t AWindow, const char *AName, xcb_atom_t AType) {
@@ -363,7 +363,6 @@ private slots:
   }
 
   void restoringGivesTheDesignedBoundsAndKeepsTheDialogs() {
-    auto probe = Probe();
     const QRect dialogs = Common();
     FForm->showNormal();
     QTRY_VERIFY_WITH_TIMEOUT(!FForm->isMaximized(), 20000);

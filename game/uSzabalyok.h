@@ -1,0 +1,79 @@
+// The board's rules as plain functions: which cells touch, which cell an arrow key moves,
+// where a division cuts a picture, where a number stands, the shuffle walk. No windows
+// and no controller here; the controller's operations call these.
+#pragma once
+
+#include "common/uParameterek.h"
+
+#include <QRect>
+#include <QSize>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// A cell of the board: row, then column, counted from 0 at the top left.
+struct TCell {
+  int Row = 0;
+  int Column = 0;
+  bool operator==(const TCell &AOther) const { return Row == AOther.Row && Column == AOther.Column; }
+  bool operator!=(const TCell &AOther) const { return !(*this == AOther); }
+};
+
+// The cell lies on a board of this division.
+bool OnBoard(TDivision ADivision, TCell ACell);
+// The two cells share a side.
+bool SideBySide(TCell A, TCell B);
+// The cell whose tile an arrow key slides into the gap. The arrow names the direction the
+// tile travels, not the gap: Left takes the tile right of the gap. Any other key names the
+// gap itself. The cell may lie off the board.
+TCell ArrowSource(TCell AGap, unsigned short AKey);
+
+// The numbers in solved order: the cell (i, j) holds columns * i + j + 1, so the last cell
+// holds the gap's number.
+TSzamtomb SolvedNumbers(TDivision ADivision);
+// Every number stands in its solved cell.
+bool InSolvedOrder(const TSzamtomb &ANumbers);
+// The cell that holds the number, if any does.
+std::optional<TCell> FindNumber(const TSzamtomb &ANumbers, int ANumber);
+// The cell of every number 1 .. cells, at index number - 1: one pass over the grid where a
+// search per number would take one each.
+std::vector<TCell> CellsByNumber(const TSzamtomb &ANumbers);
+
+// The random walk of the gap that shuffles a board: (columns x rows)^2 steps, each a draw
+// of ARandom(4) (0 up, 1 down, 2 left, 3 right). A step that would leave the board
+// changes nothing but still counts. Every arrangement a walk reaches can be solved.
+// The walk starts from the gap given and leaves it where it ends.
+template <class TRandom>
+void WalkTheGap(TSzamtomb &ANumbers, TCell &AGap, TDivision ADivision, TRandom &&ARandom) {
+  const long long cells = static_cast<long long>(ADivision.Columns) * ADivision.Rows;
+  const long long steps = cells * cells;
+  for (long long step = 0; step < steps; ++step) {
+    TCell next = AGap;
+    switch (ARandom(4)) {
+    case 0: --next.Row; break;
+    case 1: ++next.Row; break;
+    case 2: --next.Column; break;
+    case 3: ++next.Column; break;
+    }
+    if (OnBoard(ADivision, next)) {
+      std::swap(ANumbers[next.Row][next.Column], ANumbers[AGap.Row][AGap.Column]);
+      AGap = next;
+    }
+  }
+}
+
+// Where a division cuts a picture. Each slice is the picture's side divided by the count,
+// truncated; of the spare pixels, their parity decides whether one is dropped at the left
+// (top) before the first slice.
+struct TCrop {
+  TDivision Division;
+  int Left = 0;
+  int Top = 0;
+  int SliceWidth = 0;
+  int SliceHeight = 0;
+  // All the slices together: the picture as the game cuts it.
+  QRect Whole() const;
+  // The slice of the tile with this number (1 .. cells) in the picture.
+  QRect Slice(int ANumber) const;
+};
+TCrop CropOf(QSize APicture, TDivision ADivision);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs scripts/layers.sh over small made-up trees: it must name every breach and pass a
+# tree that has none.
+set -u
+layers="$(cd "$(dirname "$0")/.." && pwd)/scripts/layers.sh"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/platform" "$tree/common"
+printf '#include "platform/B.h"\n' >"$tree/platform/A.h"
+printf '#include "platform/B.h"\n#include "platform/A.h"\n#include <QString>\n' >"$tree/platform/B.cpp"
+printf '  #include "game/uVezerlo.h"\n' >"$tree/platform/C.cpp"
+printf '#include "forms/FrmFo.h"\n#include "common/D.h"\n' >"$tree/common/E.h"
+printf '#include "platform/A.h"\n#include "common/E.h"\n' >"$tree/platform/D.cpp"
+expected='layers: common/E includes forms/FrmFo (platform/ and common/ stand below game/ and forms/)
+layers: platform/A and platform/B include each other
+layers: platform/C includes game/uVezerlo (platform/ and common/ stand below game/ and forms/)'
+found=$("$layers" "$tree")
+status=$?
+if [ "$found" != "$expected" ] || [ $status -ne 1 ]; then
+  printf 'breaches not reported as expected (status %s):\n%s\n' "$status" "$found"
+  exit 1
+fi
+rm "$tree/platform/C.cpp" "$tree/common/E.h" "$tree/platform/B.cpp"
+if ! found=$("$layers" "$tree"); then
+  printf 'a clean tree was refused:\n%s\n' "$found"
+  exit 1
+fi
+echo "layers.sh: breaches named, clean tree passed"

@@ -1,0 +1,227 @@
+// The board's rules as plain functions, without any window: neighbours, arrow keys, the
+// crop of a division, finding numbers, the completion rule and the shuffle walk.
+#include "game/uSzabalyok.h"
+#include "platform/Controls.h"
+
+#include <QStringList>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TCell)
+Q_DECLARE_METATYPE(TDivision)
+
+namespace {
+// A grid of numbers written row by row: "1 2 3 / 4 6 5".
+TSzamtomb Grid(const QString &AText) {
+  TSzamtomb grid;
+  for (const QString &row : AText.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    grid.emplace_back();
+    for (const QString &number : row.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      grid.back().push_back(number.toInt());
+  }
+  return grid;
+}
+
+QString Text(const TSzamtomb &AGrid) {
+  QStringList rows;
+  for (const auto &row : AGrid) {
+    QStringList numbers;
+    for (int number : row)
+      numbers << QString::number(number);
+    rows << numbers.join(QLatin1Char(' '));
+  }
+  return rows.join(QStringLiteral(" / "));
+}
+} // namespace
+
+namespace QTest {
+template <> char *toString(const TCell &ACell) {
+  return qstrdup(QByteArray::number(ACell.Row) + ", " + QByteArray::number(ACell.Column));
+}
+} // namespace QTest
+
+class TestRules : public QObject {
+  Q_OBJECT
+
+private slots:
+  void onBoard_data() {
+    QTest::addColumn<TDivision>("division");
+    QTest::addColumn<TCell>("cell");
+    QTest::addColumn<bool>("on");
+    const TDivision d{4, 3}; // 4 columns, 3 rows
+    QTest::newRow("top left") << d << TCell{0, 0} << true;
+    QTest::newRow("bottom right") << d << TCell{2, 3} << true;
+    QTest::newRow("above") << d << TCell{-1, 0} << false;
+    QTest::newRow("left of") << d << TCell{0, -1} << false;
+    QTest::newRow("below: rows count down") << d << TCell{3, 0} << false;
+    QTest::newRow("right: columns count across") << d << TCell{0, 4} << false;
+    QTest::newRow("row 3 is off, column 3 is on") << d << TCell{3, 3} << false;
+    QTest::newRow("no game") << NoGame << TCell{0, 0} << false;
+  }
+  void onBoard() {
+    QFETCH(TDivision, division);
+    QFETCH(TCell, cell);
+    QFETCH(bool, on);
+    QCOMPARE(OnBoard(division, cell), on);
+  }
+
+  void sideBySide_data() {
+    QTest::addColumn<TCell>("a");
+    QTest::addColumn<TCell>("b");
+    QTest::addColumn<bool>("touch");
+    const TCell gap{1, 1};
+    QTest::newRow("above") << TCell{0, 1} << gap << true;
+    QTest::newRow("below") << TCell{2, 1} << gap << true;
+    QTest::newRow("left") << TCell{1, 0} << gap << true;
+    QTest::newRow("right") << TCell{1, 2} << gap << true;
+    QTest::newRow("diagonal") << TCell{0, 0} << gap << false;
+    QTest::newRow("diagonal below") << TCell{2, 2} << gap << false;
+    QTest::newRow("two away in the row") << TCell{1, 3} << gap << false;
+    QTest::newRow("two away in the column") << TCell{3, 1} << gap << false;
+    QTest::newRow("the same cell") << gap << gap << false;
+  }
+  void sideBySide() {
+    QFETCH(TCell, a);
+    QFETCH(TCell, b);
+    QFETCH(bool, touch);
+    QCOMPARE(SideBySide(a, b), touch);
+    QCOMPARE(SideBySide(b, a), touch);
+  }
+
+  void arrowSource_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<TCell>("source");
+    // The gap at (1, 1); the arrow names where the tile travels.
+    QTest::newRow("left: the tile right of the gap") << int(VK_LEFT) << TCell{1, 2};
+    QTest::newRow("up: the tile below the gap") << int(VK_UP) << TCell{2, 1};
+    QTest::newRow("right: the tile left of the gap") << int(VK_RIGHT) << TCell{1, 0};
+    QTest::newRow("down: the tile above the gap") << int(VK_DOWN) << TCell{0, 1};
+    QTest::newRow("another key: the gap itself") << 65 << TCell{1, 1};
+    QTest::newRow("F5: the gap itself") << 116 << TCell{1, 1};
+  }
+  void arrowSource() {
+    QFETCH(int, key);
+    QFETCH(TCell, source);
+    QCOMPARE(ArrowSource({1, 1}, static_cast<unsigned short>(key)), source);
+  }
+
+  void crop_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<TDivision>("division");
+    QTest::addColumn<QRect>("whole");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QRect>("slice");
+    // Odd spare pixels drop one at the left (top); even ones drop none there.
+    QTest::newRow("1003 x 750 in 4 x 3: 3 spare across")
+        << QSize(1003, 750) << TDivision{4, 3} << QRect(1, 0, 1000, 750) << 6 << QRect(251, 250, 250, 250);
+    QTest::newRow("2401 x 1801 in 3 x 3: 1 spare each way")
+        << QSize(2401, 1801) << TDivision{3, 3} << QRect(1, 1, 2400, 1800) << 9 << QRect(1601, 1201, 800, 600);
+    QTest::newRow("1030 x 730 in 4 x 4: 2 spare each way")
+        << QSize(1030, 730) << TDivision{4, 4} << QRect(0, 0, 1028, 728) << 1 << QRect(0, 0, 257, 182);
+    QTest::newRow("11 x 9 in 4 x 2: last slice")
+        << QSize(11, 9) << TDivision{4, 2} << QRect(1, 1, 8, 8) << 8 << QRect(7, 5, 2, 4);
+    QTest::newRow("exact: 400 x 300 in 4 x 3")
+        << QSize(400, 300) << TDivision{4, 3} << QRect(0, 0, 400, 300) << 4 << QRect(300, 0, 100, 100);
+    QTest::newRow("one pixel a slice: 5 x 3 in 4 x 2")
+        << QSize(5, 3) << TDivision{4, 2} << QRect(1, 1, 4, 2) << 5 << QRect(1, 2, 1, 1);
+  }
+  void crop() {
+    QFETCH(QSize, picture);
+    QFETCH(TDivision, division);
+    QFETCH(QRect, whole);
+    QFETCH(int, number);
+    QFETCH(QRect, slice);
+    const TCrop crop = CropOf(picture, division);
+    QCOMPARE(crop.Whole(), whole);
+    QCOMPARE(crop.Slice(number), slice);
+    QCOMPARE(crop.Slice(1).topLeft(), whole.topLeft());
+    QCOMPARE(crop.Slice(division.Columns * division.Rows).bottomRight(), whole.bottomRight());
+  }
+
+  void findNumbers_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<TCell>("cell");
+    const QString grid = QStringLiteral("5 2 3 / 4 1 6 / 7 9 8");
+    QTest::newRow("first cell") << grid << 5 << true << TCell{0, 0};
+    QTest::newRow("middle") << grid << 1 << true << TCell{1, 1};
+    QTest::newRow("last cell") << grid << 8 << true << TCell{2, 2};
+    QTest::newRow("the gap's number") << grid << 9 << true << TCell{2, 1};
+    QTest::newRow("no such number") << grid << 42 << false << TCell{};
+    QTest::newRow("0 is no number") << grid << 0 << false << TCell{};
+    QTest::newRow("3 x 2") << QStringLiteral("6 1 2 / 3 4 5") << 6 << true << TCell{0, 0};
+  }
+  void findNumbers() {
+    QFETCH(QString, grid);
+    QFETCH(int, number);
+    QFETCH(bool, found);
+    QFETCH(TCell, cell);
+    const TSzamtomb numbers = Grid(grid);
+    const std::optional<TCell> where = FindNumber(numbers, number);
+    QCOMPARE(where.has_value(), found);
+    if (found) {
+      QCOMPARE(*where, cell);
+      QCOMPARE(CellsByNumber(numbers)[std::size_t(number) - 1], cell);
+    }
+  }
+
+  void solvedOrder_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<bool>("solved");
+    QTest::newRow("3 x 3 whole") << "1 2 3 / 4 5 6 / 7 8 9" << true;
+    QTest::newRow("4 x 2 whole") << "1 2 3 4 / 5 6 7 8" << true;
+    QTest::newRow("2 x 4 whole") << "1 2 / 3 4 / 5 6 / 7 8" << true;
+    QTest::newRow("last two swapped") << "1 2 3 / 4 5 6 / 7 9 8" << false;
+    QTest::newRow("first two swapped") << "2 1 3 / 4 5 6 / 7 8 9" << false;
+    QTest::newRow("columns read as rows") << "1 4 7 / 2 5 8 / 3 6 9" << false;
+  }
+  void solvedOrder() {
+    QFETCH(QString, grid);
+    QFETCH(bool, solved);
+    QCOMPARE(InSolvedOrder(Grid(grid)), solved);
+  }
+
+  void solvedNumbers() {
+    QCOMPARE(Text(SolvedNumbers({4, 2})), QStringLiteral("1 2 3 4 / 5 6 7 8"));
+    QCOMPARE(Text(SolvedNumbers({2, 3})), QStringLiteral("1 2 / 3 4 / 5 6"));
+    QVERIFY(InSolvedOrder(SolvedNumbers({7, 5})));
+  }
+
+  // The walk with the draws given: (columns x rows)^2 draws of 0..3, the script repeated.
+  void walk_data() {
+    QTest::addColumn<TDivision>("division");
+    QTest::addColumn<QList<int>>("draws");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<TCell>("gap");
+    // 0 up, 1 down, 2 left, 3 right; the gap starts at the bottom right.
+    QTest::newRow("2 x 2: only steps off the board") << TDivision{2, 2} << QList<int>{1, 3} << "1 2 / 3 4"
+                                                     << TCell{1, 1};
+    QTest::newRow("2 x 2: one step up, then off the board")
+        << TDivision{2, 2} << (QList<int>{0} + QList<int>(15, 3)) << "1 4 / 3 2" << TCell{0, 1};
+    QTest::newRow("2 x 2: four turns round the board")
+        << TDivision{2, 2} << QList<int>{0, 2, 1, 3} << "3 1 / 2 4" << TCell{1, 1};
+    QTest::newRow("3 x 2: left twice, up once, then off the board")
+        << TDivision{3, 2} << (QList<int>{2, 2} + QList<int>(34, 0)) << "6 2 3 / 1 4 5" << TCell{0, 0};
+  }
+  void walk() {
+    QFETCH(TDivision, division);
+    QFETCH(QList<int>, draws);
+    QFETCH(QString, after);
+    QFETCH(TCell, gap);
+    TSzamtomb numbers = SolvedNumbers(division);
+    TCell at{division.Rows - 1, division.Columns - 1};
+    int drawn = 0;
+    WalkTheGap(numbers, at, division, [&](int ARange) {
+      [&] { QCOMPARE(ARange, 4); }();
+      return draws[drawn++ % draws.size()];
+    });
+    const int cells = division.Columns * division.Rows;
+    QCOMPARE(drawn, cells * cells); // steps off the board count too
+    QCOMPARE(Text(numbers), after);
+    QCOMPARE(at, gap);
+    QCOMPARE(numbers[std::size_t(gap.Row)][std::size_t(gap.Column)], cells);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRules)
+#include "tst_rules.moc"
