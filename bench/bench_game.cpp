@@ -11,6 +11,7 @@
 //   bench_game --quick            a small picture, once: only proves that everything works
 //   bench_game --repeat N         runs of each timed step (the best is shown)
 //   bench_game --memory FILE      (child) two whole games with FILE; prints the peaks
+#include "bench/PhotoLike.h"
 #include "tests/Probe.h"
 
 #include "common/uKonstansok.h"
@@ -50,31 +51,6 @@ double Best(int ARepeats, const std::function<void()> &AWork) {
     best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
   }
   return best;
-}
-
-// Smooth gradients, a fine texture, hard-edged discs and a little noise: compresses about
-// as a photograph does.
-QImage PhotoLikePicture(int AWidth, int AHeight) {
-  QImage image = NewBitmap(AWidth, AHeight);
-  std::vector<double> wave(size_t(AWidth) + size_t(AHeight));
-  for (size_t i = 0; i < wave.size(); ++i)
-    wave[i] = std::sin(double(i) / 37.0) * 40.0 + std::sin(double(i) / 5.3) * 6.0;
-  quint32 noise = 1;
-  for (int y = 0; y < AHeight; ++y) {
-    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-    for (int x = 0; x < AWidth; ++x) {
-      noise = noise * 1664525u + 1013904223u;
-      const int grain = int(noise >> 29) - 4;
-      const int dx = (x % 400) - 200, dy = (y % 400) - 200;
-      const bool disc = dx * dx + dy * dy < 120 * 120;
-      const double base = wave[size_t(x)] + wave[size_t(AWidth) + size_t(y)];
-      const int r = qBound(0, int(110 + base + (disc ? 70 : 0)) + grain, 255);
-      const int g = qBound(0, int(120 + x * 60 / AWidth - base / 2) + grain, 255);
-      const int b = qBound(0, int(90 + y * 90 / AHeight + (disc ? -50 : 20)) + grain, 255);
-      line[x] = qRgb(r, g, b);
-    }
-  }
-  return image;
 }
 
 // A 3:2 picture of about this many megapixels, both sides even.

@@ -5,6 +5,7 @@
 //   bench_pictures            6000 x 4000, 5 runs of each (best and median shown)
 //   bench_pictures --quick    a tiny picture, once: only proves that everything works
 //   bench_pictures --size 3000x2000 --repeat 3
+#include "bench/PhotoLike.h"
 #include "platform/Errors.h"
 #include "platform/Jpeg.h"
 #include "platform/Pictures.h"
@@ -44,31 +45,6 @@ TTiming Time(int ARepeats, const std::function<void()> &AWork) {
   }
   std::sort(times.begin(), times.end());
   return {times.front(), times[times.size() / 2]};
-}
-
-// Smooth gradients, a fine texture, hard-edged discs and a little noise: compresses
-// about as a photograph does.
-QImage PhotoLikePicture(int AWidth, int AHeight) {
-  QImage image = NewBitmap(AWidth, AHeight);
-  std::vector<double> wave(size_t(AWidth) + size_t(AHeight));
-  for (size_t i = 0; i < wave.size(); ++i)
-    wave[i] = std::sin(double(i) / 37.0) * 40.0 + std::sin(double(i) / 5.3) * 6.0;
-  quint32 noise = 1;
-  for (int y = 0; y < AHeight; ++y) {
-    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-    for (int x = 0; x < AWidth; ++x) {
-      noise = noise * 1664525u + 1013904223u;
-      const int grain = int(noise >> 29) - 4;
-      const int dx = (x % 400) - 200, dy = (y % 400) - 200;
-      const bool disc = dx * dx + dy * dy < 120 * 120;
-      const double base = wave[size_t(x)] + wave[size_t(AWidth) + size_t(y)];
-      const int r = qBound(0, int(110 + base + (disc ? 70 : 0)) + grain, 255);
-      const int g = qBound(0, int(120 + x * 60 / AWidth - base / 2) + grain, 255);
-      const int b = qBound(0, int(90 + y * 90 / AHeight + (disc ? -50 : 20)) + grain, 255);
-      line[x] = qRgb(r, g, b);
-    }
-  }
-  return image;
 }
 
 bool WriteFile(const QString &AName, const QByteArray &ABytes) {
