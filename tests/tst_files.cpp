@@ -232,6 +232,33 @@ private slots:
     QCOMPARE(limits, (TDivision{12, 9}));
   }
 
+  // The next file dialog of the run opens in the folder of the last picture chosen; nothing
+  // of it is written anywhere (tst_nothingkept checks that side).
+  void theNextDialogOpensWhereTheLastPictureWas() {
+    TModalAnswer save([&](QWidget *AModal) {
+      auto *dialog = qobject_cast<QFileDialog *>(AModal);
+      QVERIFY(dialog);
+      dialog->setDirectory(FDir->path());
+      dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("utolso"));
+      static_cast<QDialog *>(dialog)->accept();
+    });
+    TImage image(FForm->Client());
+    image.SetBitmap(PatternImage(64, 48));
+    Probe().V->SaveCurrent(&image);
+    QVERIFY(save.Fired());
+    QString opensIn;
+    TModalAnswer open([&](QWidget *AModal) {
+      auto *dialog = qobject_cast<QFileDialog *>(AModal);
+      QVERIFY(dialog);
+      opensIn = dialog->directory().absolutePath();
+      static_cast<QDialog *>(dialog)->reject();
+    });
+    TDivision limits;
+    Probe().V->OpenPicture(limits);
+    QVERIFY(open.Fired());
+    QCOMPARE(opensIn, QDir(FDir->path()).absolutePath());
+  }
+
   void theSaveDialogAddsTheEntrysExtension_data() {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("expected");
