@@ -162,18 +162,78 @@ TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned lon
   return stOk;
 }
 
-// Reads every scanline into the bitmap's memory (4 bytes a pixel either way).
-TStep ReadPixels(TDecodeState *AState, unsigned char *ABits, qsizetype ABytesPerLine) {
+// Rows read a time; 64 rows give each upright row 256 contiguous bytes per strip when
+// a quarter turn scatters them, which keeps the page walks down.
+constexpr unsigned StripRows = 64;
+
+// Where the stored picture's rows land in the upright bitmap, for orientation 2 to 8.
+// Stored pixel (x, y) of a W x H picture goes to:
+//   2 (W-1-x, y)   3 (W-1-x, H-1-y)   4 (x, H-1-y)
+//   5 (y, x)       6 (H-1-y, x)       7 (H-1-y, W-1-x)   8 (y, W-1-x)
+// ABits is the upright bitmap (H x W for 5 to 8); AStrip holds ACount stored rows from
+// AFirstRow on, AWidth pixels each.
+void ScatterStrip(const quint32 *AStrip, unsigned AWidth, unsigned AHeight, unsigned AFirstRow, unsigned ACount,
+                  int AOrientation, unsigned char *ABits, qsizetype ABytesPerLine) {
+  const bool flipX = AOrientation == 2 || AOrientation == 3 || AOrientation == 7 || AOrientation == 8;
+  const bool flipY = AOrientation == 3 || AOrientation == 4 || AOrientation == 6 || AOrientation == 7;
+  if (AOrientation <= 4) {
+    for (unsigned r = 0; r < ACount; ++r) {
+      const unsigned y = AFirstRow + r;
+      const quint32 *in = AStrip + qsizetype(r) * AWidth;
+      auto *out = reinterpret_cast<quint32 *>(ABits + qsizetype(flipY ? AHeight - 1 - y : y) * ABytesPerLine);
+      if (flipX)
+        for (unsigned x = 0; x < AWidth; ++x)
+          out[AWidth - 1 - x] = in[x];
+      else
+        std::memcpy(out, in, size_t(AWidth) * 4);
+    }
+    return;
+  }
+  // A quarter turn: stored row y becomes upright column (flipY ? H-1-y : y), stored
+  // column x upright row (flipX ? W-1-x : x). Blocks of 16 columns by the strip's rows,
+  // so the strip's cache lines are read once and each upright row gets its run of
+  // neighbouring pixels in one go.
+  const qsizetype firstColumn = flipY ? qsizetype(AHeight) - 1 - AFirstRow : AFirstRow;
+  const qsizetype step = flipY ? -1 : 1;
+  constexpr unsigned block = 16;
+  for (unsigned x0 = 0; x0 < AWidth; x0 += block) {
+    const unsigned x1 = AWidth - x0 < block ? AWidth : x0 + block;
+    for (unsigned x = x0; x < x1; ++x) {
+      auto *out = reinterpret_cast<quint32 *>(ABits + qsizetype(flipX ? AWidth - 1 - x : x) * ABytesPerLine) +
+                  firstColumn;
+      const quint32 *in = AStrip + x;
+      for (unsigned r = 0; r < ACount; ++r, in += AWidth, out += step)
+        *out = *in;
+    }
+  }
+}
+
+// Reads every scanline into the bitmap's memory (4 bytes a pixel either way). A photo
+// that is not stored upright goes through AStrip (StripRows rows of the stored width, plain
+// memory owned by the caller) and is scattered into the upright bitmap from there.
+TStep ReadPixels(TDecodeState *AState, unsigned char *ABits, qsizetype ABytesPerLine, quint32 *AStrip) {
   if (setjmp(AState->Err.Jump))
     return stFailed;
+  const unsigned width = AState->Info.output_width;
   const unsigned height = AState->Info.output_height;
+  const int orientation = AState->Orientation;
   while (AState->Info.output_scanline < height) {
-    JSAMPROW rows[16];
+    const unsigned first = AState->Info.output_scanline;
+    JSAMPROW rows[StripRows];
     unsigned count = 0;
-    for (; count < 16 && AState->Info.output_scanline + count < height; ++count)
-      rows[count] = ABits + qsizetype(AState->Info.output_scanline + count) * ABytesPerLine;
-    if (jpeg_read_scanlines(&AState->Info, rows, count) == 0)
-      return stFailed; // cannot happen: a short file ends in a made-up end marker; never loop forever
+    for (; count < StripRows && first + count < height; ++count)
+      rows[count] = orientation == 1 ? ABits + qsizetype(first + count) * ABytesPerLine
+                                     : reinterpret_cast<unsigned char *>(AStrip + qsizetype(count) * width);
+    // libjpeg hands out at most one row group (up to 16 rows) a call.
+    unsigned got = 0;
+    while (got < count) {
+      const unsigned more = jpeg_read_scanlines(&AState->Info, rows + got, count - got);
+      if (more == 0)
+        return stFailed; // cannot happen: a short file ends in a made-up end marker; never loop forever
+      got += more;
+    }
+    if (orientation != 1)
+      ScatterStrip(AStrip, width, height, first, got, orientation, ABits, ABytesPerLine);
   }
   // jpeg_finish_decompress is left out on purpose: every pixel is in, and whatever
   // follows the last scan is of no interest.
@@ -339,13 +399,23 @@ TJpegDecoded Decode(const unsigned char *AData, unsigned long ASize, std::FILE *
   }
 
   QImage image;
+  quint32 *strip = nullptr; // plain memory: ReadPixels may longjmp over its own frame
   if (step == stOk) {
     // A null image when the memory cannot be had.
-    image = AllocateBitmap(int(state.Info.output_width), int(state.Info.output_height));
-    if (image.isNull())
+    // The bitmap has the upright layout from the start: a photo stored on its side is
+    // turned strip by strip as it is read, so no second bitmap is ever needed.
+    const int width = int(state.Info.output_width), height = int(state.Info.output_height);
+    if (OrientationSwapsSides(state.Orientation))
+      image = AllocateBitmap(height, width);
+    else
+      image = AllocateBitmap(width, height);
+    if (state.Orientation != 1 && !image.isNull())
+      strip = static_cast<quint32 *>(std::malloc(size_t(width) * StripRows * sizeof(quint32)));
+    if (image.isNull() || (state.Orientation != 1 && !strip))
       result.Error = jeOutOfMemory;
     else
-      step = ReadPixels(&state, image.bits(), image.bytesPerLine());
+      step = ReadPixels(&state, image.bits(), image.bytesPerLine(), strip);
+    std::free(strip);
   }
   result.Warnings = int(state.Err.Pub.num_warnings);
   if (step == stTooLarge)
@@ -355,18 +425,11 @@ TJpegDecoded Decode(const unsigned char *AData, unsigned long ASize, std::FILE *
     result.Detail = QString::fromLatin1(state.Err.Message);
   }
   const bool cmyk = state.Cmyk, inverted = state.Inverted;
-  const int orientation = state.Orientation;
   EndDecode(&state);
 
   if (result.Error == jeNone) {
     if (cmyk)
-      CmykToRgb(image, inverted);
-    if (orientation != 1) {
-      // Photos taken sideways are turned upright before anyone measures them.
-      image = ApplyOrientation(image, orientation);
-      if (image.isNull())
-        result.Error = jeOutOfMemory;
-    }
+      CmykToRgb(image, inverted); // per pixel, so the turned layout does not matter
     result.Image = std::move(image);
   }
   return result;

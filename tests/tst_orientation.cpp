@@ -1,6 +1,7 @@
 // Tests for photos stored sideways: the EXIF orientation tag turns or mirrors the decoded
 // picture upright, and broken or hostile EXIF blocks leave the picture as decoded.
 #include "platform/Errors.h"
+#include "platform/Exif.h"
 #include "platform/Jpeg.h"
 #include "platform/Pictures.h"
 #include "tests/TestSupport.h"
@@ -171,6 +172,31 @@ private slots:
     QCOMPARE(preview.FullSize, QSize(UprightWidth, UprightHeight));
     QCOMPARE(preview.Image.size(), QSize(UprightWidth / 8, UprightHeight / 8));
     QVERIFY(Near(preview.Image.pixel(0, 0), Quarters[0]));
+  }
+
+  // The decoder turns the picture as it reads it, strip by strip; every pixel must land
+  // where turning the unturned decode puts it. Odd sizes leave a short last strip, and
+  // the preview path scales before turning.
+  void turnedWhileDecodingMatchesTurnedAfter_data() {
+    QTest::addColumn<int>("orientation");
+    for (int o = 2; o <= 8; ++o)
+      QTest::addRow("%d", o) << o;
+  }
+  void turnedWhileDecodingMatchesTurnedAfter() {
+    QFETCH(int, orientation);
+    QImage stored(37, 53, QImage::Format_RGB32);
+    for (int y = 0; y < stored.height(); ++y)
+      for (int x = 0; x < stored.width(); ++x)
+        stored.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 29) & 255, (x * y) & 255));
+    const QByteArray jpeg = Jpeg(stored);
+    for (const QSize &box : {QSize(), QSize(1, 1)}) {
+      TJpegDecodeOptions options;
+      options.Box = box;
+      const TJpegDecoded plain = DecodeJpeg(WithApp1(jpeg, OrientationBlock(1)), options);
+      const TJpegDecoded turned = DecodeJpeg(WithApp1(jpeg, OrientationBlock(orientation)), options);
+      QVERIFY(plain.Ok() && turned.Ok());
+      QCOMPARE(turned.Image, ApplyOrientation(plain.Image, orientation));
+    }
   }
 
   // Blocks that libexif cannot make sense of, or that say nothing usable, leave the
