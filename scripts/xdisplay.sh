@@ -56,15 +56,33 @@ xdisplay_try() {
   # Xvfb picks a free display number itself and writes it to the file.
   local numberfile
   numberfile=$(mktemp)
-  xdisplay_files+=("$numberfile")
-  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp >"$numberfile" 2>/dev/null &
+  xdisplay_xlog=$(mktemp)
+  xdisplay_files+=("$numberfile" "$xdisplay_xlog")
+  # -noreset: the server does not start over each time its last client leaves (the
+  # readiness probes below are such clients), so nothing connects during a reset.
+  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp -noreset >"$numberfile" 2>"$xdisplay_xlog" &
   xdisplay_pids+=($!)
-  xdisplay_wait 100 test -s "$numberfile" || { echo "Xvfb did not start" >&2; return 1; }
+  xdisplay_wait 100 test -s "$numberfile" || { echo "Xvfb did not start" >&2; cat "$xdisplay_xlog" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$numberfile")"
-  xdisplay_wait 100 xdpyinfo || { echo "Xvfb on $DISPLAY does not answer" >&2; return 1; }
+  xdisplay_wait 100 xdpyinfo || { echo "Xvfb on $DISPLAY does not answer" >&2; cat "$xdisplay_xlog" >&2; return 1; }
 
-  # What the window manager says goes to a file, shown only when it does not come up.
-  local log
+  # A window manager that ends before it has taken the screen is started again on the
+  # same display, twice at most, before the display itself is given up.
+  local attempt
+  for attempt in 1 2 3; do
+    xdisplay_start_wm "$wm" && break
+    [ "$attempt" = 3 ] && return 1
+    sleep 0.5
+  done
+  # Let the window manager finish taking over the screen.
+  sleep 0.3
+}
+
+# Starts the window manager on $DISPLAY and waits (30 s at most) until it announces itself.
+# What it says goes to a file, shown only when it does not come up, with what the display
+# looked like then.
+xdisplay_start_wm() {
+  local wm=$1 log
   log=$(mktemp)
   xdisplay_files+=("$log")
   case $wm in
@@ -80,14 +98,17 @@ xdisplay_try() {
     kill -0 "$wmpid" 2>/dev/null || break
     sleep 0.1
   done
-  if ! xdisplay_has_wm; then
-    echo "$wm did not start on $DISPLAY" >&2
-    kill -0 "${xdisplay_pids[0]}" 2>/dev/null || echo "(its X server has ended)" >&2
-    cat "$log" >&2
-    return 1
-  fi
-  # Let the window manager finish taking over the screen.
-  sleep 0.3
+  xdisplay_has_wm && return 0
+  echo "$wm did not start on $DISPLAY" >&2
+  cat "$log" >&2
+  kill -0 "${xdisplay_pids[0]}" 2>/dev/null || echo "(its X server has ended)" >&2
+  sed 's/^/Xvfb: /' "$xdisplay_xlog" >&2
+  xdpyinfo >/dev/null 2>&1 && echo "(the display still answers)" >&2 || echo "(the display does not answer)" >&2
+  ls -la /tmp/.X11-unix /tmp/.X*-lock >&2 2>/dev/null
+  # Not left running behind the next attempt.
+  kill "$wmpid" 2>/dev/null
+  xdisplay_wait 50 bash -c "! kill -0 $wmpid" || kill -9 "$wmpid" 2>/dev/null
+  return 1
 }
 
 xdisplay_stop() {
