@@ -47,6 +47,7 @@ xdisplay_start() {
   for try in 1 2 3; do
     xdisplay_try "$wm" "$size" && return 0
     xdisplay_stop
+    sleep "$try"
   done
   return 1
 }
