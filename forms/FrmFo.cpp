@@ -29,8 +29,12 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   FormFo = this;
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));
-  // Outer bounds, corrected for the frame once it is known.
-  setGeometry(RestoredBounds);
+  // The restored bounds are outer bounds: the client area goes inside the frame that the
+  // window system announces for this window before it is shown, so the window manager's
+  // own restore brings back exactly these bounds. Setting them later, once the window is
+  // up, would end its maximised state wherever the window manager passes through a
+  // moment without it while taking the window on.
+  setGeometry(RestoredBounds.marginsRemoved(NormalFrame(this)));
   setWindowState(Qt::WindowMaximized);
   setAcceptDrops(true);
 
@@ -211,13 +215,6 @@ void TFormFo::changeEvent(QEvent *AEvent) {
     return;
   if (FMaximisedSeen && !isMaximized()) // restored by the player: keep what was measured
     WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.FixDialogGeometry(); }); });
-  if (!FRestoredOnce && FMaximisedSeen && windowState() == Qt::WindowNoState) {
-    // The restored bounds are outer bounds, with the frame of a window that is not
-    // maximised (a maximised one may have no side borders). Set as the client area's
-    // bounds: Qt's move() would still go by the maximised frame.
-    FRestoredOnce = true;
-    setGeometry(RestoredBounds.marginsRemoved(NormalFrame(this)));
-  }
   MeasureWhenMaximised();
 }
 

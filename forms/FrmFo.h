@@ -85,7 +85,6 @@ private:
   QWidget *FClient;
   std::unique_ptr<TVezerlo> FVezerlo;
   bool FMaximisedSeen = false;
-  bool FRestoredOnce = false;
 };
 
 // The program-wide reference to the main window.

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The program started again and again on a real display (run under with_x11.sh): its
+# main window must come up maximised every time, and stay so once the window manager has
+# taken it on. A window manager may pass through a moment without the maximised state
+# while it takes a new window on (metacity did); a window that then set its restored bounds
+# itself ended up restored, about one start in five.
+#   usage: x11_startup.sh PROGRAM [STARTS]
+set -u
+program=$1
+starts=${2:-12}
+pid=""
+trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null' EXIT
+
+for ((start = 1; start <= starts; start++)); do
+  "$program" 2>/dev/null &
+  pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zorvanka$' | head -n1)
+  [ -n "$window" ] || { echo "FAIL: start $start: no window titled Zorvanka"; exit 1; }
+  # Framed by the window manager, then a moment for whatever it does next.
+  for i in $(seq 1 100); do
+    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+    sleep 0.1
+  done
+  sleep 0.8
+  state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
+  if ! [[ $state == *_NET_WM_STATE_MAXIMIZED_HORZ* && $state == *_NET_WM_STATE_MAXIMIZED_VERT* ]]; then
+    echo "FAIL: start $start: the main window is not maximised ($state)"
+    xwininfo -id "$window" | grep -E 'Absolute|Width|Height'
+    exit 1
+  fi
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  pid=""
+done
+echo "maximised at each of $starts starts"
