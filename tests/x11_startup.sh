@@ -3,11 +3,11 @@
 # main window must come up maximised every time, and stay so once the window manager has
 # taken it on. A window manager may pass through a moment without the maximised state
 # while it takes a new window on (metacity did); a window that then set its restored bounds
-# itself ended up restored, about one start in five.
+# itself ended up restored, about one start in six; 20 starts catch that nearly always.
 #   usage: x11_startup.sh PROGRAM [STARTS]
 set -u
 program=$1
-starts=${2:-12}
+starts=${2:-20}
 pid=""
 trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null' EXIT
 
@@ -16,15 +16,20 @@ for ((start = 1; start <= starts; start++)); do
   pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zorvanka$' | head -n1)
   [ -n "$window" ] || { echo "FAIL: start $start: no window titled Zorvanka"; exit 1; }
-  # Framed by the window manager, then a moment for whatever it does next.
-  for i in $(seq 1 100); do
-    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+  # Maximised by the window manager (it may take its time on a loaded machine), and still
+  # so a moment later, after whatever it does next.
+  maximised() {
+    local state
+    state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
+    [[ $state == *_NET_WM_STATE_MAXIMIZED_HORZ* && $state == *_NET_WM_STATE_MAXIMIZED_VERT* ]]
+  }
+  for i in $(seq 1 200); do
+    maximised && break
     sleep 0.1
   done
   sleep 0.8
-  state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
-  if ! [[ $state == *_NET_WM_STATE_MAXIMIZED_HORZ* && $state == *_NET_WM_STATE_MAXIMIZED_VERT* ]]; then
-    echo "FAIL: start $start: the main window is not maximised ($state)"
+  if ! maximised; then
+    echo "FAIL: start $start: the main window is not maximised ($(xprop -id "$window" _NET_WM_STATE 2>/dev/null))"
     xwininfo -id "$window" | grep -E 'Absolute|Width|Height'
     exit 1
   fi
