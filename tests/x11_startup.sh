@@ -3,7 +3,8 @@
 # main window must come up maximised every time, and stay so once the window manager has
 # taken it on. A window manager may pass through a moment without the maximised state
 # while it takes a new window on (metacity did); a window that then set its restored bounds
-# itself ended up restored, about one start in six; 20 starts catch that nearly always.
+# itself ended up restored, about one start in eight; 20 starts catch that in more than
+# 9 runs of 10.
 #   usage: x11_startup.sh PROGRAM [STARTS]
 set -u
 program=$1
