@@ -105,7 +105,7 @@ xdisplay_start_wm() {
   kill -0 "${xdisplay_pids[0]}" 2>/dev/null || echo "(its X server has ended)" >&2
   sed 's/^/Xvfb: /' "$xdisplay_xlog" >&2
   xdpyinfo >/dev/null 2>&1 && echo "(the display still answers)" >&2 || echo "(the display does not answer)" >&2
-  ls -la /tmp/.X11-unix /tmp/.X*-lock >&2 2>/dev/null
+  ls -la /tmp/.X11-unix >&2 2>/dev/null # Xvfb -displayfd makes no lock files
   # Not left running behind the next attempt.
   kill "$wmpid" 2>/dev/null
   xdisplay_wait 50 bash -c "! kill -0 $wmpid" || kill -9 "$wmpid" 2>/dev/null

@@ -12,6 +12,13 @@ starts=${2:-20}
 pid=""
 trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null' EXIT
 
+# Whether the window manager has the window $window maximised.
+maximised() {
+  local state
+  state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
+  [[ $state == *_NET_WM_STATE_MAXIMIZED_HORZ* && $state == *_NET_WM_STATE_MAXIMIZED_VERT* ]]
+}
+
 for ((start = 1; start <= starts; start++)); do
   "$program" 2>/dev/null &
   pid=$!
@@ -19,11 +26,6 @@ for ((start = 1; start <= starts; start++)); do
   [ -n "$window" ] || { echo "FAIL: start $start: no window titled Zorvanka"; exit 1; }
   # Maximised by the window manager (it may take its time on a loaded machine), and still
   # so a moment later, after whatever it does next.
-  maximised() {
-    local state
-    state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
-    [[ $state == *_NET_WM_STATE_MAXIMIZED_HORZ* && $state == *_NET_WM_STATE_MAXIMIZED_VERT* ]]
-  }
   for i in $(seq 1 200); do
     maximised && break
     sleep 0.1
