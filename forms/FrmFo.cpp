@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 
 TFormFo *FormFo = nullptr;
@@ -29,13 +30,24 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   FormFo = this;
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));
-  // The restored bounds are outer bounds: the client area goes inside the frame that the
-  // window system announces for this window before it is shown, so the window manager's
-  // own restore brings back exactly these bounds. Setting them later, once the window is
-  // up, would end its maximised state wherever the window manager passes through a
-  // moment without it while taking the window on.
-  setGeometry(RestoredBounds.marginsRemoved(NormalFrame(this)));
-  setWindowState(Qt::WindowMaximized);
+  if (WindowManagerMaximises()) {
+    // The restored bounds are outer bounds: the client area goes inside the frame that
+    // the window system announces for this window before it is shown, so the window
+    // manager's own restore brings back exactly these bounds. Setting them later, once
+    // the window is up, would end its maximised state wherever the window manager passes
+    // through a moment without it while taking the window on.
+    setGeometry(RestoredBounds.marginsRemoved(AnnouncedFrame(this)));
+    setWindowState(Qt::WindowMaximized);
+  } else {
+    // Nobody maximises here: the window covers the screen's available area itself, frame
+    // included, as a maximised window would.
+    FCoversScreen = true;
+    const QRect area = MonitorArea();
+    auto *keeper = new TFrameKeeper(this);
+    keeper->KeepSize(area.size());
+    keeper->KeepPlace(area.topLeft());
+    setGeometry(area.marginsRemoved(keeper->Frame()));
+  }
   setAcceptDrops(true);
 
   FClient = new QWidget(this);
@@ -93,6 +105,13 @@ int TFormFo::ClientWidth() const { return FClient->width(); }
 int TFormFo::ClientHeight() const { return FClient->height(); }
 QPoint TFormFo::ClientOrigin() const { return FClient->mapToGlobal(QPoint(0, 0)); }
 int TFormFo::Width() const { return OuterSize(this).width(); }
+
+QRect TFormFo::MonitorArea() const {
+  const QScreen *monitor = screen();
+  return monitor ? monitor->availableGeometry() : QRect();
+}
+
+bool TFormFo::Maximised() const { return isMaximized() || FCoversScreen; }
 
 void TFormFo::UjClick() {
   WithController([](TVezerlo &AVezerlo) {
@@ -199,6 +218,11 @@ void TFormFo::closeEvent(QCloseEvent *AEvent) {
   QMainWindow::closeEvent(AEvent);
 }
 
+void TFormFo::showEvent(QShowEvent *AEvent) {
+  QMainWindow::showEvent(AEvent);
+  MeasureWhenMaximised(); // a window that covers the screen itself has its size already
+}
+
 void TFormFo::resizeEvent(QResizeEvent *AEvent) {
   QMainWindow::resizeEvent(AEvent);
   MeasureWhenMaximised();
@@ -211,11 +235,8 @@ void TFormFo::moveEvent(QMoveEvent *AEvent) {
 
 void TFormFo::changeEvent(QEvent *AEvent) {
   QMainWindow::changeEvent(AEvent);
-  if (AEvent->type() != QEvent::WindowStateChange)
-    return;
-  if (FMaximisedSeen && !isMaximized()) // restored by the player: keep what was measured
-    WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.FixDialogGeometry(); }); });
-  MeasureWhenMaximised();
+  if (AEvent->type() == QEvent::WindowStateChange)
+    MeasureWhenMaximised();
 }
 
 void TFormFo::dragEnterEvent(QDragEnterEvent *AEvent) {
@@ -229,10 +250,12 @@ void TFormFo::dropEvent(QDropEvent *AEvent) {
 }
 
 void TFormFo::MeasureWhenMaximised() {
-  if (!isVisible() || !isMaximized())
+  // Maximised, and as large as that makes it: a window manager may report the state before
+  // the size, or drop the state for a moment while it takes the window on. A window that
+  // covers the screen itself takes what it gets (a tiling window manager's tile).
+  if (!isVisible() || !Maximised())
     return;
-  WithController([this](TVezerlo &AVezerlo) {
-    FMaximisedSeen = true;
-    CallHandler([&] { AVezerlo.MeasureDialogGeometry(); });
-  });
+  if (!FCoversScreen && geometry().marginsAdded(CurrentFrame(this)) != MonitorArea())
+    return;
+  WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.MeasureDialogGeometry(); }); });
 }

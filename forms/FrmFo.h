@@ -39,6 +39,10 @@ public:
   QPoint ClientOrigin() const;
   // The outer width, frame included.
   int Width() const;
+  // The available area (without panels and docks) of the monitor the window is on.
+  QRect MonitorArea() const;
+  // Maximised by the window manager, or covering the screen itself where nobody maximises.
+  bool Maximised() const;
 
   // The game controller; null once released.
   TVezerlo *Vezerlo() const { return FVezerlo.get(); }
@@ -63,6 +67,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
   void closeEvent(QCloseEvent *AEvent) override;
+  void showEvent(QShowEvent *AEvent) override;
   void resizeEvent(QResizeEvent *AEvent) override;
   void moveEvent(QMoveEvent *AEvent) override;
   void changeEvent(QEvent *AEvent) override;
@@ -84,7 +89,7 @@ private:
 
   QWidget *FClient;
   std::unique_ptr<TVezerlo> FVezerlo;
-  bool FMaximisedSeen = false;
+  bool FCoversScreen = false;
 };
 
 // The program-wide reference to the main window.

@@ -6,9 +6,7 @@ TFormNevjegy::TFormNevjegy(QObject *AOwner) : TFormOk(AOwner) {
   SetCaption(QStringLiteral("Névjegy"));
   SetWidth(192);
   SetHeight(156);
-  // A window manager with a taller title bar than designed leaves a shorter client area:
-  // the button moves up as far as it must to stay whole.
-  btOk->move(54, qMin(94, ClientHeight() - btOk->height() - 3));
+  FormResize();
 
   Label1 = new QLabel(QStringLiteral("Zorvanka 1.0"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -18,4 +16,10 @@ TFormNevjegy::TFormNevjegy(QObject *AOwner) : TFormOk(AOwner) {
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->move(20, 50);
   Label2->adjustSize();
+}
+
+void TFormNevjegy::FormResize() {
+  // A window manager with a taller title bar than designed leaves a shorter client area:
+  // the button moves up as far as it must to stay whole.
+  btOk->move(54, qMin(94, ClientHeight() - btOk->height() - 3));
 }

@@ -10,4 +10,10 @@ public:
 
   QLabel *Label1;
   QLabel *Label2;
+
+  // The Ok button stays whole in whatever client area the window system gives the box.
+  void FormResize();
+
+protected:
+  void DoResize() override { FormResize(); }
 };

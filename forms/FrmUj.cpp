@@ -1,6 +1,7 @@
 // The New-game dialog.
 #include "forms/FrmUj.h"
 
+#include "common/uKonstansok.h"
 #include "game/uVezerlo.h"
 
 namespace {
@@ -79,7 +80,7 @@ void TFormUj::SetDivision(const TDivision &ADivision, const TDivision &ALimits) 
 
 void TFormUj::FormShow() {
   TFormEredeti::FormShow();
-  FPreviewRect = {gbKep->x() + gbKep->width() + 10, 10, ClientWidth() - 10, btOk->Top() - 10};
+  FPreviewRect = PreviewArea();
   if (FGameDivision == NoGame)
     return; // no picture yet
   ApplyLimits();
@@ -87,6 +88,18 @@ void TFormUj::FormShow() {
   seFuggoleges->SetValue(FGameDivision.Rows);
   FReady = true;
   UpdatePreview();
+}
+
+TRect TFormUj::PreviewArea() const {
+  return {gbKep->x() + gbKep->width() + 10, 10, ClientWidth() - 10, btOk->Top() - 10};
+}
+
+void TFormUj::FormResize() {
+  FPreviewRect = PreviewArea();
+  // The preview shown, drawn again for the new area (also while a typed value is out of
+  // its limits, which keeps the last valid division).
+  if (FReady && FPreviewDivision.Columns >= MinDivision)
+    Vezerlo()->DrawPreview(Image1, FPreviewDivision, FPreviewRect);
 }
 
 void TFormUj::ApplyLimits() {

@@ -25,11 +25,20 @@ public:
 
   void FormCreate();
   void FormShow() override;
+  // The client size changed once the dialog was up (its buttons placed again by the
+  // controller): the preview area follows, and the preview is fitted into it again.
+  void FormResize();
   void btMegnyitasClick();
   void seFelbontasChange(QObject *ASender);
 
+protected:
+  void DoResize() override { FormResize(); }
+
 private:
   friend class TFormUjProbe; // tests look inside
+
+  // The part of the client area right of the group boxes and above the buttons.
+  TRect PreviewArea() const;
 
   // Applies FMaxDivision to the spin edits, btOk and lbFelbontas.
   void ApplyLimits();

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -26,6 +27,21 @@ void DeleteTiles(TKeptomb &ATiles) {
     for (auto &tile : row)
       delete tile.data();
   ATiles.clear();
+}
+
+// Puts Ok 10 pixels above the bottom of the dialog's client area.
+void PlaceOkButton(TFormOk *ADialog) {
+  ADialog->btOk->SetTop(ADialog->ClientHeight() - ADialog->btOk->Height() - 10);
+}
+
+// Lays out a game dialog's controls now and again whenever its client size changes once
+// it is up: Ok's height, then the rest by ALayOut.
+void KeepLaidOut(TFormOk *ADialog, const std::function<void()> &ALayOut) {
+  ALayOut();
+  ADialog->OnResize = [ADialog, ALayOut] {
+    PlaceOkButton(ADialog);
+    ALayOut();
+  };
 }
 
 // Puts Ok at the first third of the dialog's width and the second button at the second,
@@ -62,25 +78,36 @@ QWidget *TVezerlo::DialogParent() const {
 
 void TVezerlo::MeasureDialogGeometry() {
   TFormFo *form = MainForm();
-  if (FDialogGeometryFixed || !form)
+  if (!form)
     return;
+  // Measured again only on a monitor other than the one measured on.
+  const QRect monitor = form->MonitorArea();
+  if (FDialogGeometryFixed && monitor == FDialogMonitor)
+    return;
+  FDialogMonitor = monitor;
   const int clientHeight = form->ClientHeight();
   FDialogHeight = clientHeight - DialogMargin;
   FDialogWidth = static_cast<int>(Rounded(FDialogHeight * DialogAspect));
   FDialogTop = form->ClientOrigin().y() + (clientHeight - FDialogHeight) / 2;
-  FDialogLeft = (form->Width() - FDialogWidth) / 2;
+  FDialogLeft = monitor.left() + (form->Width() - FDialogWidth) / 2;
 }
 
 void TVezerlo::PlaceDialog(TFormOk *ADialog) {
+  if (!FDialogGeometryFixed && MainForm()->Maximised())
+    MeasureDialogGeometry(); // the main window has long settled
   FDialogGeometryFixed = true;
   // A window that the window system places keeps its own place and size.
   if (ADialog->Position() != poDefault) {
+    // On the main window's monitor, also where the main window went there without being
+    // maximised (which would have measured that monitor).
+    const QPoint shift = FDialogMonitor.isValid() ? MainForm()->MonitorArea().topLeft() - FDialogMonitor.topLeft()
+                                                  : QPoint();
     ADialog->SetHeight(FDialogHeight);
     ADialog->SetWidth(FDialogWidth);
-    ADialog->SetTop(FDialogTop);
-    ADialog->SetLeft(FDialogLeft);
+    ADialog->SetTop(FDialogTop + shift.y());
+    ADialog->SetLeft(FDialogLeft + shift.x());
   }
-  ADialog->btOk->SetTop(ADialog->ClientHeight() - ADialog->btOk->Height() - 10);
+  PlaceOkButton(ADialog);
 }
 
 void TVezerlo::FreeGame() {
@@ -371,7 +398,7 @@ void TVezerlo::NewGame(const QString &APictureFile) {
     dialog->SetDivision(FDivision, FMaxDivision);
   }
   PlaceDialog(dialog.get());
-  PlaceAtThirds(dialog.get(), dialog->btMegse);
+  KeepLaidOut(dialog.get(), [dialog = dialog.get()] { PlaceAtThirds(dialog, dialog->btMegse); });
 
   if (!APictureFile.isEmpty()) {
     // "Megnyitás..." with the file, once the dialog is up.
@@ -414,10 +441,11 @@ void TVezerlo::ShowSolved() {
   }
   auto viewer = std::make_unique<TFormEredeti>(this);
   PlaceDialog(viewer.get());
-  viewer->btOk->SetLeft(Truncated((viewer->ClientWidth() - viewer->btOk->Width()) / 2.0L));
-  const TRect rect{10, 10, viewer->ClientWidth() - 10, viewer->btOk->Top() - 10};
   CropToDivision(viewer->Image1, *FPicture, FDivision);
-  FitIntoRect(viewer->Image1, rect);
+  KeepLaidOut(viewer.get(), [this, viewer = viewer.get()] {
+    viewer->btOk->SetLeft(Truncated((viewer->ClientWidth() - viewer->btOk->Width()) / 2.0L));
+    FitIntoRect(viewer->Image1, {10, 10, viewer->ClientWidth() - 10, viewer->btOk->Top() - 10});
+  });
   viewer->ShowModal();
 }
 
@@ -437,11 +465,12 @@ void TVezerlo::ShowCurrent() {
 
   auto viewer = std::make_unique<TFormJelenlegi>(this);
   PlaceDialog(viewer.get());
-  PlaceAtThirds(viewer.get(), viewer->btMentes);
   viewer->Image1->SetBitmap(composed);
   composed = QImage();
-  const TRect rect{10, 10, viewer->ClientWidth() - 10, viewer->btOk->Top() - 10};
-  FitIntoRect(viewer->Image1, rect);
+  KeepLaidOut(viewer.get(), [this, viewer = viewer.get()] {
+    PlaceAtThirds(viewer, viewer->btMentes);
+    FitIntoRect(viewer->Image1, {10, 10, viewer->ClientWidth() - 10, viewer->btOk->Top() - 10});
+  });
   viewer->ShowModal();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <memory>
 
 class TFormFo;
@@ -73,10 +74,10 @@ public:
 
   // The dialogs' common geometry is read from the main window in its maximised state.
   // The window system applies that state only after the window is up, so the main window
-  // calls this as the state arrives; the first game dialog, or leaving the maximised
-  // state, fixes the geometry for the rest of the run.
+  // calls this as the state arrives, and the first game dialog reads it once more; from
+  // then on the geometry stays while the main window stays on that monitor. Maximised on
+  // another monitor, it is measured there again.
   void MeasureDialogGeometry();
-  void FixDialogGeometry() { FDialogGeometryFixed = true; }
 
   // The main window the controller works for; the game dialogs belong to it.
   TFormFo *Owner() const { return FOwner; }
@@ -104,6 +105,8 @@ private:
   int FDialogTop = 0;
   int FDialogHeight = 0;
   int FDialogWidth = 0;
+  // The available area of the monitor the dialog geometry was measured on.
+  QRect FDialogMonitor;
   bool FSolved = false;
   bool FDialogGeometryFixed = false;
 };

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <new>
@@ -40,7 +41,19 @@ extern "C" void OnEndSignal(int) {
 }
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
+int &TApplication::ChooseWindowSystem(int &AArgc, char **AArgv) {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    return AArgc;
+  for (int i = 1; i < AArgc; ++i)
+    if (std::strcmp(AArgv[i], "-platform") == 0 || std::strcmp(AArgv[i], "--platform") == 0)
+      return AArgc;
+  // Qt tries the platforms in this order and takes the first that starts.
+  const QByteArray fallback = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray() : QByteArray(";wayland");
+  qputenv("QT_QPA_PLATFORM", "xcb" + fallback);
+  return AArgc;
+}
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSystem(argc, argv), argv) {
   Application = this;
   setApplicationName(QStringLiteral("Zorvanka"));
   // The desktop entry's name, so the desktop matches the windows to it, and the icon of

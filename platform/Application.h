@@ -20,6 +20,7 @@ enum TCursor { crDefault, crHourGlass };
 class TApplication : public QApplication {
   Q_OBJECT
 public:
+  // Also chooses the window system (ChooseWindowSystem) before Qt starts on one.
   TApplication(int &argc, char **argv);
   ~TApplication() override;
 
@@ -38,6 +39,12 @@ public:
   // Tests answer message boxes through this instead of a window; null restores the window.
   using TMessageBoxHook = std::function<int(const QString &AText, const QString &ACaption)>;
   static void SetMessageBoxHook(TMessageBoxHook AHook);
+
+  // Where the player has chosen no Qt platform (neither QT_QPA_PLATFORM nor -platform)
+  // and an X display is at hand, the program runs on X11, falling back on what Qt would
+  // have chosen: in a Wayland session that is the desktop's XWayland, where the program
+  // places and sizes its windows itself, which a Wayland client cannot. Returns AArgc.
+  static int &ChooseWindowSystem(int &AArgc, char **AArgv);
 
 private:
   // SIGTERM, SIGINT and SIGHUP end the program the way its exit command does.

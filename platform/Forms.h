@@ -2,10 +2,11 @@
 // modal showing with results, and the show and activate events.
 #pragma once
 
+#include "platform/Frames.h"
+
 #include <QDialog>
 #include <QMargins>
-
-class QMainWindow;
+#include <functional>
 
 // Results of a modal showing; closing a dialog by its close box gives mrCancel.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -17,15 +18,6 @@ enum TPosition {
   poDefault,        // where and as large as the window system places a new window
 };
 
-// The frame that the window system puts around a window: the frame it reports once the
-// window is framed; before that, for a dialog, the frame the window manager announced for
-// this very window when asked. Zero where nothing is known (no window manager).
-QMargins FrameMargins(const QWidget *AWindow);
-
-// The frame the window system gives a window like this one when it is neither maximised
-// nor minimised, asked as for a dialog that is not shown yet.
-QMargins NormalFrame(const QWidget *AWindow);
-
 // The client width a window needs for the window manager to show its whole title: the
 // title in the title bar's font and room for the frame's buttons.
 int ClientWidthForTitle(QWidget *AWindow);
@@ -34,6 +26,9 @@ int ClientWidthForTitle(QWidget *AWindow);
 // ClientWidth and ClientHeight are the inside. ShowModal returns mrOk, mrCancel (also
 // for the close box) or a button's modal result. Enter presses the enabled default
 // button; Esc presses the Cancel button and does nothing in a dialog without one.
+// The outer bounds given are kept when the window manager frames the window otherwise
+// than it announced; whenever the client size changes once the dialog is up, OnResize and
+// then the form's own DoResize lay out again what depends on it.
 class TFormBase : public QDialog {
   Q_OBJECT
 public:
@@ -54,9 +49,14 @@ public:
   void SetPosition(TPosition APosition);
 
   void SetCaption(const QString &ACaption) { setWindowTitle(ACaption); }
-  // This window's own frame (see FrameMargins).
-  QMargins Frame() const;
+  // This window's own frame: the one reported once it is framed, before that the one
+  // announced for windows of its kind.
+  QMargins Frame() const { return FFrameKeeper->Frame(); }
   int ShowModal();
+
+  // The resize event: the client size changed after the dialog was shown. Whoever laid
+  // out the dialog's controls sets it to lay them out again.
+  std::function<void()> OnResize;
 
   // Closing by the close box or the system menu gives mrCancel.
   void reject() override;
@@ -65,6 +65,8 @@ protected:
   // Show and activate events of the form.
   virtual void DoShow() {}
   virtual void DoActivate() {}
+  // After OnResize: what the form lays out itself.
+  virtual void DoResize() {}
 
   void showEvent(QShowEvent *AEvent) override;
   bool event(QEvent *AEvent) override;
@@ -72,14 +74,9 @@ protected:
   void changeEvent(QEvent *AEvent) override;
 
 private:
-  void FrameReported();
+  void ClientSizeChanged();
   TPosition FPosition = poMainFormCenter;
-  // The frame the window manager announced before the window was shown, asked once.
-  mutable QMargins FAnnouncedFrame;
-  mutable bool FFrameAsked = false;
-  // Set once the window system has reported the frame it really gave the window.
-  bool FFrameReported = false;
+  TFrameKeeper *FFrameKeeper;
+  // The client size the controls were last laid out for.
+  QSize FLaidOut;
 };
-
-// The outer size of any top-level window, frame included.
-QSize OuterSize(const QWidget *AWindow);

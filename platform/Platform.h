@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/FileDialogs.h"
 #include "platform/Forms.h"
+#include "platform/Frames.h"
 #include "platform/Graphics.h"
 #include "platform/Pictures.h"
 #include "platform/Random.h"
