@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
-# Runs a test program on a private X display (Xvfb) with a window manager, for the tests
-# that need a real display: maximising, window frames, activation.
-#   usage: with_x11.sh [--wm openbox|metacity] PROGRAM [ARGS...]
+# Runs a test program on a private desktop (Xvfb with a window manager, or a Wayland session
+# nested in Xvfb), for the tests that need a real display: maximising, window frames,
+# activation, monitors.
+#   usage: with_x11.sh [--wm DESKTOP] [--monitors WxH+X+Y,...] PROGRAM [ARGS...]
+# DESKTOP: openbox (the default), metacity, kwin, i3, none, mutter-wayland, kwin-wayland
+# (scripts/xdisplay.sh). With monitors, the screen is as large as they are together.
 set -u
 wm=openbox
-if [ "${1:-}" = --wm ]; then
-  wm=$2
-  shift 2
+monitors=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --wm) wm=$2; shift 2 ;;
+    --monitors) monitors=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+size=1600x1000
+if [ -n "$monitors" ]; then
+  width=0 height=0
+  for m in ${monitors//,/ }; do
+    read -r w h x y <<<"$(sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/' <<<"$m")"
+    width=$((x + w > width ? x + w : width))
+    height=$((y + h > height ? y + h : height))
+  done
+  size=${width}x$height
 fi
 source "$(dirname "$0")/../scripts/xdisplay.sh"
-xdisplay_start "$wm" 1600x1000 || exit $?
-# No exec: the display is taken down when the program ends.
-ZORVANKA_WM=$wm QT_QPA_PLATFORM=xcb "$@"
+xdisplay_start "$wm" "$size" "$monitors" || exit $?
+# No exec: the desktop is taken down when the program ends. X11 for the program, as a
+# player who chose nothing gets it (also in a Wayland session), unless the caller chose.
+ZORVANKA_WM=$wm QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb} "$@"
