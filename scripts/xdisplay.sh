@@ -58,7 +58,9 @@ xdisplay_start() {
   for tool in $tools; do
     command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; return 77; }
   done
+  # Also when the caller is ended (a test's time limit): nothing is left running.
   trap xdisplay_stop EXIT
+  trap 'exit 143' TERM INT HUP
   # Other X servers starting and stopping on the same machine can take a display number
   # from under a new one; a second or third try gets another.
   local try
@@ -188,7 +190,7 @@ xdisplay_start_wayland() {
   local xwayland="" i p
   for ((i = 0; i < 300; i++)); do
     for p in $(pgrep -x Xwayland); do
-      if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$runtime"; then
+      if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$runtime"; then
         xwayland=$(ps -o args= -p "$p" | grep -o ' :[0-9]*' | head -n1 | tr -d ' ')
       fi
     done

@@ -19,6 +19,7 @@ program=$1
 work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT HUP
 
 fail() {
   echo "FAIL (${ZORVANKA_WM:-?}): $*"
@@ -26,22 +27,21 @@ fail() {
   exit 1
 }
 
-# The first visible window with this exact title (30 s at most).
+# The first visible window with this exact title (30 s at most); fails when none comes.
 window() {
-  local i w
-  for i in $(seq 1 1000); do
+  local w end=$((SECONDS + 30))
+  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
     w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for a window named $1"
     sleep 0.02
   done
-  fail "no window named $1"
+  return 1
 }
 
 # Waits until no visible window has this title (10 s at most).
 gone() {
-  local i
-  for i in $(seq 1 100); do
+  local end=$((SECONDS + 10))
+  while [ $SECONDS -lt $end ]; do
     [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
     sleep 0.1
   done
@@ -119,7 +119,7 @@ convert -size 800x600 gradient:navy-orange "BMP3:$work/kep.bmp" || fail "no pict
 echo "desktop: ${ZORVANKA_WM:-?}, screen $screen${WAYLAND_DISPLAY:+, Wayland session with XWayland on $DISPLAY}"
 env -u QT_QPA_PLATFORM "$program" 2>"$work/stderr" &
 pid=$!
-main=$(window Zorvanka)
+main=$(window Zorvanka) || fail "no window named Zorvanka on $DISPLAY"
 sleep 1.5 # the window manager maximises it
 read -r mx my mw mh <<<"$(outer "$(bounds "$main")")"
 read -r cx cy cw ch _ <<<"$(bounds "$main")"
@@ -128,7 +128,7 @@ echo "main window: outer $mx,$my ${mw}x$mh, client $cx,$cy ${cw}x$ch, state: $(x
 
 echo "About box"
 menu 115 1
-about=$(window Névjegy)
+about=$(window Névjegy) || fail "no window named Névjegy on $DISPLAY"
 echo "  came $(($(now) - picked)) ms after the item was picked"
 sleep 0.5
 read -r ax ay aw ah <<<"$(outer "$(bounds "$about")")"
@@ -143,7 +143,7 @@ gone Névjegy || fail "Ok at its place did not close the About box"
 for round in 1 2; do
   echo "New-game dialog, round $round"
   menu 20 1
-  uj=$(window Új)
+  uj=$(window Új) || fail "no window named Új on $DISPLAY"
   echo "  came $(($(now) - picked)) ms after the item was picked"
   sleep 0.5
   read -r ux uy uw uh <<<"$(outer "$(bounds "$uj")")"
@@ -167,7 +167,7 @@ done
 
 echo "a game"
 click "$uj" 47 36 # Megnyitás...
-files=$(window '(Megnyitás|Open)')
+files=$(window '(Megnyitás|Open)') || fail "no file dialog"
 sleep 0.5
 xdotool windowfocus --sync "$files" 2>/dev/null
 xdotool type --delay 20 "$work/kep.bmp"
@@ -193,7 +193,8 @@ for move in $(seq 0 39); do
 done
 [ -n "$won" ] || fail "40 clicks round the board did not solve it"
 echo "  solved after $((won + 1)) clicks"
-keys "$(window Vége)" Return
+vege=$(window Vége) || fail "no window named Vége"
+keys "$vege" Return
 gone Vége || fail "the message did not close"
 menu 20 3 # Kilépés
 for i in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
