@@ -220,23 +220,23 @@ void TFormFo::closeEvent(QCloseEvent *AEvent) {
 
 void TFormFo::showEvent(QShowEvent *AEvent) {
   QMainWindow::showEvent(AEvent);
-  MeasureWhenMaximised(); // a window that covers the screen itself has its size already
+  WindowBoundsChanged(); // a window that covers the screen itself has its size already
 }
 
 void TFormFo::resizeEvent(QResizeEvent *AEvent) {
   QMainWindow::resizeEvent(AEvent);
-  MeasureWhenMaximised();
+  WindowBoundsChanged();
 }
 
 void TFormFo::moveEvent(QMoveEvent *AEvent) {
   QMainWindow::moveEvent(AEvent);
-  MeasureWhenMaximised(); // the client area's place on the screen arrives on its own
+  WindowBoundsChanged(); // the client area's place on the screen arrives on its own
 }
 
 void TFormFo::changeEvent(QEvent *AEvent) {
   QMainWindow::changeEvent(AEvent);
   if (AEvent->type() == QEvent::WindowStateChange)
-    MeasureWhenMaximised();
+    WindowBoundsChanged();
 }
 
 void TFormFo::dragEnterEvent(QDragEnterEvent *AEvent) {
@@ -249,13 +249,33 @@ void TFormFo::dropEvent(QDropEvent *AEvent) {
   CallHandler([&] { FormDragDrop(AEvent); });
 }
 
-void TFormFo::MeasureWhenMaximised() {
+void TFormFo::WindowBoundsChanged() {
+  if (!isVisible())
+    return;
   // Maximised, and as large as that makes it: a window manager may report the state before
   // the size, or drop the state for a moment while it takes the window on. A window that
   // covers the screen itself takes what it gets (a tiling window manager's tile).
-  if (!isVisible() || !Maximised())
+  const bool covering = geometry().marginsAdded(CurrentFrame(this)) == MonitorArea();
+  if (Maximised() && (covering || FCoversScreen)) {
+    FMaximisedSeen = true;
+    WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.MeasureDialogGeometry(); }); });
     return;
-  if (!FCoversScreen && geometry().marginsAdded(CurrentFrame(this)) != MonitorArea())
+  }
+  // The first restore, once the window was up maximised: where the window manager framed
+  // the window otherwise than it could tell before (it announces no frames), the restored
+  // bounds are set once more with the frame it really has.
+  if (!FMaximisedSeen || FRestoreChecked || Maximised() || covering || !Normal())
     return;
-  WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.MeasureDialogGeometry(); }); });
+  const std::optional<QMargins> frame = ReportedFrame(this);
+  if (!frame)
+    return;
+  FRestoreChecked = true;
+  if (geometry().marginsAdded(*frame) != RestoredBounds) {
+    resize(RestoredBounds.size().shrunkBy(*frame));
+    move(RestoredBounds.topLeft());
+  }
+}
+
+bool TFormFo::Normal() const {
+  return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }

@@ -79,7 +79,10 @@ private:
   bool IsMenuShortcut(const QKeyEvent *AEvent) const;
   // The picture file that a drag carries, when a drop is welcome now; empty otherwise.
   QString DroppablePicture(const QDropEvent *AEvent) const;
-  void MeasureWhenMaximised();
+  // The window's place, size or state changed: the dialog geometry is measured while it is
+  // maximised, and its first restore checked.
+  void WindowBoundsChanged();
+  bool Normal() const;
   // Runs AAction with the game controller; once the controller is released (the window
   // was closed) nothing runs. Every handler reaches the controller this way.
   template <class TAction> void WithController(TAction &&AAction) {
@@ -90,6 +93,8 @@ private:
   QWidget *FClient;
   std::unique_ptr<TVezerlo> FVezerlo;
   bool FCoversScreen = false;
+  bool FMaximisedSeen = false;
+  bool FRestoreChecked = false;
 };
 
 // The program-wide reference to the main window.

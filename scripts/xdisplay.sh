@@ -113,7 +113,7 @@ xdisplay_monitors() {
     w=${monitor%%x*}
     h=${monitor#*x}
     h=${h%%+*}
-    xrandr --setmonitor "zv$n" "$w/$((w / 4))x$h/$((h / 4))+${monitor#*+}" "$([ $n = 0 ] && echo screen || echo none)" ||
+    xrandr --setmonitor "zv$n" "$w/$((w / 4))x$h/$((h / 4))+${monitor#*+}" "$([ $n = 0 ] && echo screen || echo none)" >/dev/null ||
       { echo "xrandr could not make monitor $monitor" >&2; return 1; }
     n=$((n + 1))
   done

@@ -1,117 +1,38 @@
-// On a real X display with a window manager (run once under each of two): the maximised
-// main window, every dialog's frame and bounds as the X server has them, the dialogs'
-// caption buttons, minimising and maximising a modal dialog, message box width, keys.
+// On a real X display (run on every desktop of with_x11.sh: window managers, none, the
+// XWayland of Wayland sessions): the maximised main window, every dialog's frame and
+// bounds as the X server has them, its controls whole and laid out again for the client
+// area it gets, the dialogs' caption buttons, minimising and maximising a modal dialog,
+// message box width, keys.
 #include "forms/FrmJelenlegi.h"
 #include "forms/FrmNevjegy.h"
 #include "forms/FrmUj.h"
 #include "tests/Probe.h"
 #include "tests/TestSupport.h"
 
+#include "tests/XOutside.h"
+
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtTest>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-#include <xcb/xcb.h>
+#include <cmath>
 
 namespace {
-template <class T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t *Connection() {
-  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_atom_t Atom(const char *AName) {
-  TReply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(Connection(), xcb_intern_atom(Connection(), 0, uint16_t(std::strlen(AName)), AName),
-                            nullptr),
-      &std::free);
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-std::vector<uint32_t> Property32(xcb_window_t AWindow, const char *AName, xcb_atom_t AType) {
-  TReply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(Connection(), xcb_get_property(Connection(), 0, AWindow, Atom(AName), AType, 0, 64),
-                             nullptr),
-      &std::free);
-  if (!reply || reply->format != 32)
-    return {};
-  const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-  return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
-}
-
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
-
-// A window as the X server and the window manager have it, not as Qt remembers it.
-struct TOutside {
-  QRect Client;   // in screen coordinates
-  QMargins Frame; // _NET_FRAME_EXTENTS
-  bool Framed = false;
-  uint32_t WmState = 0; // 1 normal, 3 iconic
-  std::vector<uint32_t> Motif;
-  QStringList Actions; // _NET_WM_ALLOWED_ACTIONS
-  QRect Outer() const { return Client.marginsAdded(Frame); }
-};
-
-TOutside Outside(const QWidget *AWindow) {
-  TOutside result;
-  const auto window = xcb_window_t(AWindow->winId());
-  xcb_connection_t *c = Connection();
-  TReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr),
-                                            &std::free);
-  TReply<xcb_translate_coordinates_reply_t> origin(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(), 0, 0), nullptr), &std::free);
-  if (geometry && origin)
-    result.Client = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-  const std::vector<uint32_t> extents = Property32(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-  if (extents.size() == 4) {
-    result.Frame = QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
-    result.Framed = true;
-  }
-  const std::vector<uint32_t> state = Property32(window, "WM_STATE", Atom("WM_STATE"));
-  if (!state.empty())
-    result.WmState = state[0];
-  result.Motif = Property32(window, "_MOTIF_WM_HINTS", Atom("_MOTIF_WM_HINTS"));
-  for (const uint32_t atom : Property32(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM)) {
-    TReply<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr),
-                                           &std::free);
-    if (name)
-      result.Actions << QString::fromLatin1(xcb_get_atom_name_name(name.get()),
-                                            xcb_get_atom_name_name_length(name.get()));
-  }
-  return result;
-}
-
-// Asks the window manager for a change of the window's state, the way a pager or the
-// frame's buttons do.
-void SendToWindowManager(const QWidget *AWindow, const char *AType, std::initializer_list<uint32_t> AData) {
-  xcb_client_message_event_t message;
-  std::memset(&message, 0, sizeof message);
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = xcb_window_t(AWindow->winId());
-  message.type = Atom(AType);
-  int i = 0;
-  for (const uint32_t value : AData)
-    message.data.data32[i++] = value;
-  xcb_send_event(Connection(), 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char *>(&message));
-  xcb_flush(Connection());
-}
-
-// Up, framed, active and shown as a normal window: what the player sees.
-bool Settled(QWidget *AWindow) {
-  if (!AWindow->isActiveWindow())
-    return false;
-  const TOutside outside = Outside(AWindow);
-  return outside.Framed && outside.WmState == 1 && outside.Client.size() == AWindow->size();
-}
-
 int Rounded(long double AValue) { return int(std::nearbyint(AValue)); }
+
+// Every control of the dialog lies whole inside its client area.
+bool Whole(const QWidget *ADialog, QStringList *AOutside) {
+  for (const QWidget *control : ADialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    if (control->isVisible() && !ADialog->rect().contains(control->geometry()))
+      *AOutside << QStringLiteral("%1 at %2,%3 %4x%5")
+                       .arg(control->objectName())
+                       .arg(control->x())
+                       .arg(control->y())
+                       .arg(control->width())
+                       .arg(control->height());
+  return AOutside->isEmpty();
+}
 } // namespace
 
 class TestX11Display : public QObject {
@@ -126,6 +47,7 @@ class TestX11Display : public QObject {
     TOutside Outside;
     QRect Ok, Second; // the Ok button and the dialog's second button, if any
     TCursor Cursor = crHourGlass;
+    QStringList NotWhole; // controls not whole inside the client area
   };
   TSeen OpenAndLook(TMenuItem *ACommand, std::function<void(QWidget *)> AAlso = {}) {
     TSeen seen;
@@ -137,6 +59,7 @@ class TestX11Display : public QObject {
                 seen.Name = AModal->objectName();
                 seen.Outside = Outside(AModal);
                 seen.Cursor = Screen::Cursor();
+                Whole(AModal, &seen.NotWhole);
                 if (auto *dialog = qobject_cast<TFormOk *>(AModal))
                   seen.Ok = dialog->btOk->geometry();
                 if (auto *dialog = qobject_cast<TFormUj *>(AModal))
@@ -176,20 +99,32 @@ class TestX11Display : public QObject {
 
 private slots:
   void initTestCase() {
-    qInfo("window manager: %s", qgetenv("ZORVANKA_WM").constData());
+    qInfo("desktop: %s", qPrintable(Desktop().Name));
     FForm = std::make_unique<TFormFo>();
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-    FForm->activateWindow(); // in case the window manager came up after the window was mapped
-    QVERIFY(QTest::qWaitForWindowActive(FForm.get(), 20000));
+    Activate(FForm.get());
+  }
+  // The main window has the keyboard: a window manager gives it when asked; without one
+  // the test gives it, as nobody else would.
+  void Activate(QWidget *AWindow) {
+    if (Desktop().WindowManager) {
+      AWindow->activateWindow(); // in case the window manager came up after the window was mapped
+      QVERIFY(QTest::qWaitForWindowActive(AWindow, 20000));
+    } else {
+      FocusWindow(AWindow);
+      QTRY_VERIFY_WITH_TIMEOUT(AWindow->isActiveWindow(), 20000);
+    }
   }
   void cleanupTestCase() { FForm.reset(); }
 
   void theMainWindowIsMaximisedAndGivesTheDialogGeometry() {
     const QRect screen = FForm->screen()->availableGeometry();
-    // The window manager may take its time on a loaded machine.
-    QTRY_VERIFY_WITH_TIMEOUT(FForm->isMaximized(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(Outside(FForm.get()).Outer().width(), screen.width(), 20000);
+    // The window manager may take its time on a loaded machine. Where nobody maximises, the
+    // window covers the screen itself.
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->Maximised(), 20000);
+    QCOMPARE(FForm->isMaximized(), Desktop().Maximises);
+    QTRY_COMPARE_WITH_TIMEOUT(Outside(FForm.get()).Outer(), screen, 20000);
     auto probe = Probe();
     QTRY_COMPARE_WITH_TIMEOUT(probe.DialogHeight(), FForm->ClientHeight() - 60, 20000);
     QVERIFY(FForm->ClientHeight() > screen.height() - 120);
@@ -203,12 +138,7 @@ private slots:
   // once first, once after windows of other sizes, and twice in a row.
   void everyDialogTakesItsBoundsWithItsOwnFrame() {
     auto probe = Probe();
-    probe.Picture() = std::make_unique<TPicture>();
-    probe.Picture()->Assign(PatternImage(800, 600));
-    probe.Division() = {4, 3};
-    probe.MaxDivision() = {8, 6};
-    FForm->EnableGameMenus();
-    probe.V->BuildBoard();
+    probe.StartGame(PatternImage(800, 600), {4, 3}, {8, 6});
     const QRect main = Outside(FForm.get()).Outer();
     const QRect about((main.width() - 192) / 2 + main.left(), (main.height() - 156) / 2 + main.top(), 192, 156);
     const QSize area = FForm->screen()->availableGeometry().size();
@@ -221,7 +151,8 @@ private slots:
       qInfo("%s: outer %d,%d %dx%d, frame %d,%d,%d,%d", qPrintable(seen.Name), outer.x(), outer.y(), outer.width(),
             outer.height(), seen.Outside.Frame.left(), seen.Outside.Frame.top(), seen.Outside.Frame.right(),
             seen.Outside.Frame.bottom());
-      QVERIFY2(seen.Outside.Framed, qPrintable(seen.Name));
+      QVERIFY2(seen.Outside.Framed == Desktop().WindowManager, qPrintable(seen.Name));
+      QVERIFY2(seen.NotWhole.isEmpty(), qPrintable(seen.Name + QLatin1String(": ") + seen.NotWhole.join(", ")));
       VerifyNoMinimiseOrMaximise(seen);
       if (command == FForm->Nevjegy) {
         QCOMPARE(outer, about);
@@ -245,10 +176,62 @@ private slots:
     QCOMPARE(Screen::Cursor(), crDefault);
   }
 
-  // A modal dialog that the window manager minimises (both window managers do when a
-  // client asks, even metacity, which offers no minimise button) comes straight back, and
-  // the main window with it.
+  // However the window system changes a dialog's client size once it is up (here the player
+  // or a tiling window manager), its buttons go to their places for the new size and the
+  // preview follows.
+  void theControlsFollowTheClientSize() {
+    auto probe = Probe();
+    probe.StartGame(PatternImage(800, 600), {4, 3}, {8, 6});
+    QSize before, asked, got;
+    QStringList notWhole;
+    QRect ok, megse, preview;
+    TModalAnswer answer(
+        [&](QWidget *AModal) {
+          LookWhen(
+              AModal, [AModal] { return Settled(AModal) && Screen::Cursor() == crDefault; },
+              [&, AModal] {
+                before = AModal->size();
+                asked = before - QSize(200, 150);
+                // From outside, as the window manager or the player would.
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("windowsize"), QString::number(AModal->winId()),
+                                   QString::number(asked.width()), QString::number(asked.height())});
+                LookWhen(
+                    AModal, [AModal, &before] { return AModal->size() != before; },
+                    [&, AModal] {
+                      QTest::qWait(300); // whatever else the window manager does with it
+                      auto *dialog = static_cast<TFormUj *>(AModal);
+                      got = dialog->size();
+                      ok = dialog->btOk->geometry();
+                      megse = dialog->btMegse->geometry();
+                      preview = dialog->Image1->geometry();
+                      Whole(dialog, &notWhole);
+                      dialog->close();
+                    },
+                    20000);
+              },
+              20000);
+        },
+        60000);
+    FForm->Uj->trigger();
+    qInfo("asked %dx%d, got %dx%d", asked.width(), asked.height(), got.width(), got.height());
+    QVERIFY(got.isValid() && got != before);
+    QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole.join(", ")));
+    QCOMPARE(ok.top(), got.height() - 35);
+    QCOMPARE(ok.left(), Rounded(got.width() / 3.0L - 37.5L));
+    QCOMPARE(megse.topLeft(), QPoint(Rounded(got.width() / 3.0L * 2 - 37.5L), ok.top()));
+    // Fitted into the area right of the group boxes and above the buttons, in its middle.
+    const QRect area(QPoint(105, 10), QPoint(got.width() - 11, ok.top() - 11));
+    QVERIFY(area.contains(preview));
+    QVERIFY((preview.center() - area.center()).manhattanLength() <= 2);
+  }
+
+  // A modal dialog that the window manager minimises (those that do when a client asks,
+  // even metacity, which offers no minimise button) comes straight back, and the main
+  // window with it.
   void aMinimisedDialogComesBack() {
+    if (!Desktop().Minimises)
+      QSKIP("this desktop does not minimise a modal dialog");
     bool minimised = false;
     bool back = false;
     OpenAndLook(FForm->Nevjegy, [&](QWidget *AModal) {
@@ -287,7 +270,7 @@ private slots:
                   return;
                 }
                 SendToWindowManager(AModal, "_NET_WM_STATE",
-                                    {1, Atom("_NET_WM_STATE_MAXIMIZED_HORZ"), Atom("_NET_WM_STATE_MAXIMIZED_VERT"), 1});
+                                    {1, XAtom("_NET_WM_STATE_MAXIMIZED_HORZ"), XAtom("_NET_WM_STATE_MAXIMIZED_VERT"), 1});
                 LookWhen(
                     AModal, [AModal] { return AModal->isMaximized() && Settled(AModal); },
                     [&, AModal] {
@@ -315,7 +298,10 @@ private slots:
   // Tab is a key like any other for the board: it arrives, as real keys do, at the
   // completion check.
   void tabReachesTheBoard() {
-    QVERIFY(QTest::qWaitForWindowActive(FForm.get(), 20000));
+    Activate(FForm.get());
+    // Qt may call the window active a moment before the window manager has given it the
+    // keyboard back from the dialog that just closed.
+    QTRY_VERIFY_WITH_TIMEOUT(HasInputFocus(FForm.get()), 20000);
     for (const char *key : {"Tab", "shift+Tab", "a"}) {
       TMessageLog log;
       Probe().MakeBoard(QStringLiteral("1 2 / 3 4"));
@@ -328,6 +314,8 @@ private slots:
   // wide as the title in bold, a square button for each of the frame's buttons and one
   // button's width of room around the title.
   void theSolvedBoxShowsItsTitle() {
+    if (!Desktop().WindowManager)
+      QSKIP("no window manager draws a title");
     Probe().MakeBoard(QStringLiteral("1 2 / 3 4"));
     TOutside seen;
     QString title;
@@ -363,6 +351,8 @@ private slots:
   }
 
   void restoringGivesTheDesignedBoundsAndKeepsTheDialogs() {
+    if (!Desktop().Maximises)
+      QSKIP("nobody maximises or restores windows on this desktop");
     const QRect dialogs = Common();
     FForm->showNormal();
     QTRY_VERIFY_WITH_TIMEOUT(!FForm->isMaximized(), 20000);

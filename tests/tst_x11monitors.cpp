@@ -1,0 +1,97 @@
+// Two monitors side by side on one X screen (with_x11.sh --monitors
+// 1600x1000+0+0,1280x1024+1600+0): with the main window maximised on the second, every
+// dialog opens on the second, with the bounds measured there, and the board's scale
+// follows the second's size.
+#include "forms/FrmJelenlegi.h"
+#include "tests/Probe.h"
+#include "tests/TestSupport.h"
+#include "tests/XOutside.h"
+
+#include <QScreen>
+#include <QtTest>
+
+class TestX11Monitors : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFormFo> FForm;
+  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
+  QRect FSecond; // the second monitor's available area
+
+  QRect Outer() { return Outside(FForm.get()).Outer(); }
+
+  // The outer bounds of the dialog that the command opens, once it is up.
+  QRect OpenAndLook(TMenuItem *ACommand) {
+    QRect outer;
+    TModalAnswer answer(
+        [&](QWidget *AModal) {
+          LookWhen(
+              AModal, [AModal] { return Settled(AModal) && Screen::Cursor() == crDefault; },
+              [&outer, AModal] {
+                outer = Outside(AModal).Outer();
+                AModal->close();
+              },
+              20000);
+        },
+        40000);
+    ACommand->trigger();
+    return outer;
+  }
+
+private slots:
+  void initTestCase() {
+    qInfo("desktop: %s", qPrintable(Desktop().Name));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    for (const QScreen *screen : screens)
+      if (screen->geometry().left() == 1600)
+        FSecond = screen->availableGeometry();
+    QCOMPARE(FSecond.size(), QSize(1280, 1024));
+    FForm = std::make_unique<TFormFo>();
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    FForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get(), 20000));
+    QTRY_COMPARE_WITH_TIMEOUT(Outer(), QRect(0, 0, 1600, 1000), 20000);
+  }
+  void cleanupTestCase() { FForm.reset(); }
+
+  // As a player takes it there: restored, moved over, maximised on the second.
+  void theMainWindowGoesToTheSecondMonitor() {
+    FForm->showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(!FForm->isMaximized() && Outer().width() < 1000, 20000);
+    FForm->move(FSecond.left() + 100, 100);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->MonitorArea(), FSecond, 20000);
+    FForm->showMaximized();
+    QTRY_COMPARE_WITH_TIMEOUT(Outer(), FSecond, 20000);
+    // The dialogs' common geometry, measured again there.
+    auto probe = Probe();
+    QTRY_COMPARE_WITH_TIMEOUT(probe.DialogHeight(), FForm->ClientHeight() - 60, 20000);
+    QCOMPARE(probe.DialogWidth(), int(std::llrint(probe.DialogHeight() * 1.3333333333333333334L)));
+    QCOMPARE(probe.DialogTop(), FForm->ClientOrigin().y() + 30);
+    QCOMPARE(probe.DialogLeft(), FSecond.left() + (1280 - probe.DialogWidth()) / 2);
+  }
+
+  void everyDialogOpensThere() {
+    auto probe = Probe();
+    probe.StartGame(PatternImage(800, 600), {4, 3}, {8, 6});
+    const QRect common(probe.DialogLeft(), probe.DialogTop(), probe.DialogWidth(), probe.DialogHeight());
+    QVERIFY(FSecond.contains(common));
+    const QRect main = Outer();
+    QCOMPARE(OpenAndLook(FForm->Nevjegy),
+             QRect(main.left() + (main.width() - 192) / 2, main.top() + (main.height() - 156) / 2, 192, 156));
+    QCOMPARE(OpenAndLook(FForm->Uj), common);
+    QCOMPARE(OpenAndLook(FForm->Eredeti), common);
+    const QRect current = OpenAndLook(FForm->Jelenlegi);
+    QCOMPARE(current.size(), QSize(960, 768)); // three quarters of the second's area
+    QVERIFY(FSecond.contains(current));
+  }
+
+  // A big picture is shrunk for the second monitor's client area: 4000 x 3000 fits its
+  // width, 1280 less the margin of 30.
+  void theScaleFollowsIt() {
+    QCOMPARE(FForm->ClientWidth(), 1280);
+    QCOMPARE(Probe().V->FitScale(4000, 3000), 1250 / 4000.0);
+  }
+};
+
+ZORVANKA_TEST_MAIN(TestX11Monitors)
+#include "tst_x11monitors.moc"
