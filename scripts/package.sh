@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the game (CPack's DEB generator) and checks it with lintian.
 #   usage: scripts/package.sh [OUTDIR]    (default: ./package; the .deb is OUTDIR/zorvanka_*.deb)
-# Installs what is missing first. The program is built on its own in OUTDIR/build, in
+# Installs what is missing first. The program is built on its own in a new OUTDIR/build, in
 # Release with Debian's flags (-O2, hardening), without the tests, benchmarks and fuzzers.
 # Install the result with: sudo apt-get install ./package/zorvanka_*.deb
 #
@@ -11,7 +11,8 @@
 #   the one given, else the last commit's, else (a source tree without git) the date of
 #   desktop/changelog; CPack stamps the archives with it and Qt's resource compiler the icons;
 # - the source and build folders are written into the program (its debug information, before
-#   stripping, and so its build-id) under fixed names, "." and "build";
+#   stripping, and so its build-id) under fixed names, "." and "build", and moc's code names
+#   headers by their paths under the sources (CMAKE_AUTOMOC_PATH_PREFIX);
 # - the umask is 022 here whatever the caller's: directories and the program 0755, data 0644.
 set -euo pipefail
 umask 022
@@ -29,16 +30,21 @@ fi
 export SOURCE_DATE_EPOCH
 
 out=$(mkdir -p "${1:-package}" && cd "${1:-package}" && pwd -P)
+# Made afresh each time: a package comes from a clean build, as a distribution builds it,
+# never from objects an earlier configuration left.
 build="$out/build"
+rm -rf "$build"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# ccache's base_dir would hand the compiler relative paths (from the build folder up to the
+# sources, so as deep as the build folder lies), which the maps below cannot fix.
+export CCACHE_BASEDIR=
 # Debian's flags without its own path mapping, which maps the folder this script is started
 # from; the maps below name the two folders the compiler sees. GCC tries the last map
 # first, so the build folder wins where it lies inside the sources.
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-fixfilepath,-fixdebugpath"
 maps="-ffile-prefix-map=$ZORVANKA_ROOT=. -ffile-prefix-map=$build=build"
-# Given on the command line each time (not through CXXFLAGS, which CMake reads only into a
-# new build folder); Release adds only -DNDEBUG, so Debian's -O2 stays.
+# Release adds only -DNDEBUG to these, so Debian's -O2 stays.
 cmake -S "$ZORVANKA_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVANKA_DEVELOPER_TARGETS=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $maps" \
   -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \

@@ -103,8 +103,10 @@ private slots:
     for (const QString &folder : sizes) {
       const QImage png(icons.filePath(QStringLiteral("%1/%2.png").arg(folder, ApplicationId)));
       QVERIFY2(icon.availableSizes().contains(png.size()), qPrintable(folder));
-      QCOMPARE(icon.pixmap(png.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-               png.convertToFormat(QImage::Format_ARGB32));
+      // Pixmaps hold premultiplied pixels; the PNG is compared in the same form.
+      QVERIFY2(icon.pixmap(png.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                   png.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+               qPrintable(folder));
     }
     // Every window has it: the main window and a dialog.
     QCOMPARE(FForm->windowIcon().cacheKey(), icon.cacheKey());
