@@ -5,7 +5,7 @@
 # Release with Debian's flags (-O2, hardening), without the tests, benchmarks and fuzzers.
 # Install the result with: sudo apt-get install ./package/zorvanka_*.deb
 #
-# The package comes out the same to the bit wherever, whenever and by whomever it is built
+# The package comes out the same to the bit wherever and whenever it is built, under any umask,
 # from the same sources:
 # - every file in it, and every member of its archives, carries one time, SOURCE_DATE_EPOCH:
 #   the one given, else the last commit's, else (a source tree without git) the date of
@@ -56,8 +56,7 @@ rm -f "$out"/zorvanka_*.deb
 rm -rf "$out/_CPack_Packages"
 deb=$(ls "$out"/zorvanka_*.deb)
 
-# A distribution's checks: no lintian errors or warnings. The overrides that the package
-# carries (desktop/lintian-overrides) say why each tag is wrong for it.
+# A distribution's checks: no lintian errors or warnings (the package needs no overrides).
 lintian --fail-on error,warning "$deb" || {
   echo "lintian found errors or warnings in $deb" >&2
   exit 1
