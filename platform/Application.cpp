@@ -60,7 +60,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSy
   // every window, drawn for each size the desktop asks for.
   setDesktopFileName(ApplicationId);
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
     icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(ApplicationId), QSize(size, size));
   setWindowIcon(icon);
   setAttribute(Qt::AA_DontUseNativeDialogs);

@@ -20,16 +20,18 @@ zorvanka_install_deps() {
 }
 
 # What the program needs to build and run.
-ZORVANKA_BUILD_DEPS=(cmake make g++ pkgconf qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev libexif-dev
+ZORVANKA_BUILD_DEPS=(cmake make g++ pkgconf qt6-base-dev libjpeg62-turbo-dev libexif-dev
   libxcb1-dev qt6-translations-l10n fonts-dejavu-core)
 # What packing the .deb needs besides (dpkg-shlibdeps finds the library dependencies) and
 # the checks a distribution would run on it.
 ZORVANKA_PACKAGE_DEPS=(dpkg-dev file lintian desktop-file-utils appstream)
 # What the tests and benchmarks need besides: a private X server with two window managers
 # (metacity runs on a D-Bus session bus), the libjpeg-turbo command-line tools as a speed
-# reference, and what the package test needs.
+# reference, rsvg-convert for the icon check, and what the package test needs (gtk-launch
+# starts the installed game from its desktop entry, as a desktop's launcher would;
+# diffoscope shows where two builds of the package differ).
 ZORVANKA_TEST_DEPS=(xvfb xauth openbox metacity dbus-daemon xdotool x11-utils imagemagick libjpeg-turbo-progs
-  "${ZORVANKA_PACKAGE_DEPS[@]}")
+  librsvg2-bin libgtk-3-bin diffoscope-minimal "${ZORVANKA_PACKAGE_DEPS[@]}")
 
 # Configures and builds into $1 (Release): everything, or only the targets named after it.
 zorvanka_build() {

@@ -96,9 +96,18 @@ private slots:
   void theApplicationCarriesItsIdAndIcon() {
     QCOMPARE(QGuiApplication::desktopFileName(), ApplicationId);
     const QIcon icon = QApplication::windowIcon();
-    for (int size : {16, 32, 48, 256})
-      QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
-    QVERIFY(!icon.pixmap(16).toImage().isNull());
+    // Every size drawn in the repository, each its own PNG rather than another scaled.
+    const QDir icons(QDir::cleanPath(QStringLiteral(ZORVANKA_SOURCE_DIR "/desktop/icons")));
+    const QStringList sizes = icons.entryList({QStringLiteral("*x*")}, QDir::Dirs);
+    QVERIFY(sizes.contains(QStringLiteral("22x22")));
+    for (const QString &folder : sizes) {
+      const QImage png(icons.filePath(QStringLiteral("%1/%2.png").arg(folder, ApplicationId)));
+      QVERIFY2(icon.availableSizes().contains(png.size()), qPrintable(folder));
+      // Pixmaps hold premultiplied pixels; the PNG is compared in the same form.
+      QVERIFY2(icon.pixmap(png.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                   png.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+               qPrintable(folder));
+    }
     // Every window has it: the main window and a dialog.
     QCOMPARE(FForm->windowIcon().cacheKey(), icon.cacheKey());
     TModalAnswer answer([&icon](QWidget *AModal) {

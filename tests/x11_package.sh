@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# The Debian package on a real display: builds it (scripts/package.sh, lintian included),
-# checks its desktop entry and metainfo, and, as root on CI (CI=true), installs it with
-# apt-get, starts the installed /usr/bin/zorvanka, sees its maximised main window with its
-# icon, quits through "Játék" -> "Kilépés" and removes the package again. Anywhere else
-# the installing part is skipped (exit 77): it changes the system.
+# The Debian package on a real display:
+# - builds it (scripts/package.sh, lintian included) under umask 022, checks its desktop
+#   entry and metainfo;
+# - builds it again from a copy of the sources in another folder, minutes later, under
+#   umask 077 and without ccache: the two must be the same to the bit (diffoscope shows
+#   where they differ when they do not);
+# - as root on CI (CI=true), installs it with apt-get, starts the game from its desktop entry
+#   as a desktop's launcher does (gtk-launch, with startup notification), sees its maximised
+#   main window with its icon and the class the entry names, quits through "Játék" ->
+#   "Kilépés" and removes the package again. Anywhere else that part is skipped (exit 77):
+#   it changes the system.
 #   usage: with_x11.sh x11_package.sh SOURCE_DIR WORK_DIR
 set -u
-source_dir=$1
+source_dir=$(cd "$1" && pwd -P)
 work=$2
 app_id=hu.zorvanka.Zorvanka
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
 
-step "building the package"
-timeout 1500 "$source_dir/scripts/package.sh" "$work" >"$work.log" 2>&1 || { cat "$work.log"; fail "scripts/package.sh"; }
+step "building the package (umask 022)"
+start=$SECONDS
+(umask 022 && timeout 1500 "$source_dir/scripts/package.sh" "$work") >"$work.log" 2>&1 ||
+  { cat "$work.log"; fail "scripts/package.sh"; }
 deb=$(ls "$work"/zorvanka_*.deb) || fail "no package in $work"
-echo "$deb"
+echo "$deb ($((SECONDS - start)) s)"
 
 step "checking the packed desktop entry and metainfo"
 unpacked="$work/unpacked"
@@ -24,6 +32,36 @@ dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x"
 desktop-file-validate "$unpacked/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
 [ -x "$unpacked/usr/bin/zorvanka" ] || fail "no /usr/bin/zorvanka in the package"
+
+step "building it again: a copy of the sources in another folder, umask 077, no ccache"
+start=$SECONDS
+again="$work-again"
+rm -rf "$again"
+copy="$again/another/folder/zorvanka"
+(
+  umask 077
+  mkdir -p "$copy"
+  # What the working tree holds (committed or not, less what git ignores) and the git
+  # metadata that dates the package; a source tree without git, all but the build folders.
+  if [ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" = "$source_dir" ]; then
+    { git -C "$source_dir" ls-files -z --cached --others --exclude-standard && printf '.git\0'; } |
+      tar -C "$source_dir" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$copy" -xf -
+  else
+    tar -C "$source_dir" --exclude='./build*' --exclude=./package -cf - . | tar -C "$copy" -xf -
+  fi &&
+    CCACHE_DISABLE=1 timeout 1500 "$copy/scripts/package.sh" "$again/out"
+) >"$again.log" 2>&1 || { cat "$again.log"; fail "scripts/package.sh in $copy"; }
+second=$(ls "$again"/out/zorvanka_*.deb) || fail "no package in $again/out"
+echo "$second ($((SECONDS - start)) s)"
+sum1=$(sha256sum <"$deb" | cut -d' ' -f1)
+sum2=$(sha256sum <"$second" | cut -d' ' -f1)
+echo "sha256 $sum1"
+echo "sha256 $sum2"
+if [ "$sum1" != "$sum2" ]; then
+  command -v diffoscope >/dev/null && timeout 600 diffoscope --text - "$deb" "$second" | head -n 200
+  fail "the two builds differ"
+fi
+rm -rf "$again" "$again.log"
 
 if [ "$(id -u)" -ne 0 ] || [ "${CI:-}" != "true" ]; then
   echo "SKIP: installing the package changes the system; done only as root with CI=true (as CI runs it)."
@@ -48,14 +86,28 @@ step "installing with apt-get"
 (cd "$(dirname "$deb")" && apt_get install "./$(basename "$deb")") || fail "apt-get install"
 installed=$(dpkg -L zorvanka)
 [ -x /usr/bin/zorvanka ] || fail "/usr/bin/zorvanka not installed"
-desktop-file-validate "/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate (installed)"
+entry=/usr/share/applications/$app_id.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate (installed)"
 appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate (installed)"
 
-step "starting /usr/bin/zorvanka"
-/usr/bin/zorvanka &
-app=$!
+step "starting the game from its desktop entry (gtk-launch $app_id)"
+# The launcher reads the entry: with StartupNotify=true it hands the program a startup id
+# (DESKTOP_STARTUP_ID), which Qt answers when the first window shows, ending the launch
+# feedback.
+NO_AT_BRIDGE=1 timeout 30 gtk-launch "$app_id" || fail "gtk-launch $app_id"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zorvanka$' | head -n1)
 [ -n "$window" ] || fail "no window titled Zorvanka"
+app=$(xprop -id "$window" _NET_WM_PID | grep -o '[0-9]*$')
+[ -n "$app" ] || fail "no _NET_WM_PID on the main window"
+[ "$(readlink "/proc/$app/exe")" = /usr/bin/zorvanka ] || fail "the window is not the installed program's"
+startup_id=$(tr '\0' '\n' <"/proc/$app/environ" | sed -n 's/^DESKTOP_STARTUP_ID=//p')
+[ -n "$startup_id" ] || fail "the launcher gave no startup id: no StartupNotify=true in $entry?"
+echo "started with startup id $startup_id"
+# WM_CLASS holds the instance name and the class; the entry's StartupWMClass names the class.
+wm_class=$(xprop -id "$window" WM_CLASS)
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[[ $wm_class == *", \"$entry_class\"" ]] || fail "StartupWMClass=$entry_class does not name the window's class: $wm_class"
+echo "$wm_class, as the entry's StartupWMClass=$entry_class"
 maximised=""
 for i in $(seq 1 100); do
   state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
@@ -78,20 +130,16 @@ for key in alt Return Down Return; do
   xdotool key "$key"
   sleep 0.5
 done
-status=""
+# The launcher started the program, so it is not this script's child: its end is seen (gone,
+# or a zombie where nothing reaps it), its exit status is not.
+running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
 for i in $(seq 1 200); do
-  if ! kill -0 "$app" 2>/dev/null; then
-    wait "$app"
-    status=$?
-    break
-  fi
+  running "$app" || break
   sleep 0.1
 done
-app_pid=$app
-[ -n "$status" ] || fail "the program did not quit"
+running "$app" && fail "the program did not quit"
+echo "process $app ended"
 app=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "process $app_pid ended with status 0"
 
 step "removing the package"
 apt_get purge zorvanka >/dev/null || fail "apt-get purge"
