@@ -1,0 +1,166 @@
+// For a player who chooses Qt's Wayland plugin in a Wayland session (run nested in Xvfb by
+// with_x11.sh --wm mutter-wayland, QT_QPA_PLATFORM=wayland): the compositor places the
+// windows and Qt draws their title bars once they are up, yet every control of every
+// dialog is whole and where the design puts it in the client area the dialog really got,
+// and a game plays to "Vége" with the mouse, its clicks going through the compositor.
+#include "forms/FrmJelenlegi.h"
+#include "forms/FrmNevjegy.h"
+#include "tests/Probe.h"
+#include "tests/TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+int Rounded(long double AValue) { return int(std::nearbyint(AValue)); }
+
+// Input as the player gives it: through the Xvfb that shows the compositor's output.
+bool Input(const QStringList &AArguments) {
+  QProcess xdotool;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("XDISPLAY_HOST"));
+  xdotool.setProcessEnvironment(environment);
+  xdotool.start(QStringLiteral("xdotool"), AArguments);
+  return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
+}
+} // namespace
+
+class TestWayland : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFormFo> FForm;
+  TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
+
+  // What a dialog looked like once it was up and its size had settled.
+  struct TSeen {
+    QString Name;
+    QSize Client;
+    QStringList NotWhole;
+    QRect Ok, Second;
+  };
+  TSeen OpenAndLook(TMenuItem *ACommand) {
+    TSeen seen;
+    TModalAnswer answer(
+        [&](QWidget *AModal) {
+          // Up, and the same size for a while: Qt's title bar comes after the first frame.
+          auto stable = std::make_shared<int>(0);
+          auto last = std::make_shared<QSize>();
+          LookWhen(
+              AModal,
+              [AModal, stable, last] {
+                const bool same = AModal->windowHandle()->isExposed() && AModal->size() == *last;
+                *last = AModal->size();
+                *stable = same ? *stable + 1 : 0;
+                return *stable >= 25;
+              },
+              [&seen, AModal] {
+                seen.Name = AModal->objectName();
+                seen.Client = AModal->size();
+                for (const QWidget *control : AModal->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                  if (control->isVisible() && !AModal->rect().contains(control->geometry()))
+                    seen.NotWhole << control->objectName();
+                auto *dialog = static_cast<TFormOk *>(AModal);
+                seen.Ok = dialog->btOk->geometry();
+                if (auto *uj = qobject_cast<TFormUj *>(AModal))
+                  seen.Second = uj->btMegse->geometry();
+                if (auto *jelenlegi = qobject_cast<TFormJelenlegi *>(AModal))
+                  seen.Second = jelenlegi->btMentes->geometry();
+                AModal->close();
+              },
+              20000);
+        },
+        40000);
+    ACommand->trigger();
+    return seen;
+  }
+
+private slots:
+  void initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    FForm = std::make_unique<TFormFo>();
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->isMaximized(), 20000);
+  }
+  void cleanupTestCase() { FForm.reset(); }
+
+  // The first game: a 2 x 2 division of a picture opened in the New-game dialog, confirmed
+  // with Enter and played by clicks round the board until the gap has walked the tiles home.
+  void aGameByTheMouse() {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("kep.bmp"));
+    QVERIFY(PatternImage(800, 600).save(picture, "BMP"));
+    bool confirmed = false;
+    {
+      TModalAnswer answer(
+          [&](QWidget *AModal) {
+            auto *dialog = qobject_cast<TFormUj *>(AModal);
+            LookWhen(
+                AModal, [dialog] { return dialog && dialog->btOk->isEnabled() && dialog->isActiveWindow(); },
+                [&confirmed, dialog] {
+                  // Return presses the button that has the focus, as the player would put it.
+                  dialog->btOk->setFocus();
+                  confirmed = dialog && Input({QStringLiteral("key"), QStringLiteral("Return")});
+                },
+                20000);
+          },
+          40000);
+      FForm->PictureDropped(picture);
+    }
+    QVERIFY(confirmed);
+    auto probe = Probe();
+    QCOMPARE(probe.Division(), (TDivision{2, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->isActiveWindow(), 20000);
+
+    // The maximised window's client area starts inside Qt's title bar and border, at the
+    // output's corner.
+    const QMargins frame = FForm->windowHandle()->frameMargins();
+    const QPoint origin = FForm->Client()->mapTo(FForm.get(), QPoint(frame.left(), frame.top()));
+    const int left = probe.BoardLeft(), top = probe.BoardTop();
+    const int width = probe.Tiles()[0][0]->width(), height = probe.Tiles()[0][0]->height();
+    const QPoint cells[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}; // round the board
+    QString seen;
+    TModalAnswer solved(
+        [&seen](QWidget *AModal) {
+          seen = AModal->windowTitle();
+          AModal->close();
+        },
+        120000);
+    for (int move = 0; move < 40 && seen.isEmpty(); ++move) {
+      const QPoint cell = cells[move % 4];
+      const QPoint at = origin + QPoint(left + cell.x() * width + width / 2, top + cell.y() * height + height / 2);
+      QVERIFY(Input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                     QStringLiteral("click"), QStringLiteral("1")}));
+      QTest::qWait(150);
+    }
+    QCOMPARE(seen, QStringLiteral("Vége"));
+    QVERIFY(probe.Solved());
+  }
+
+  void everyDialogIsWhole() {
+    auto probe = Probe();
+    probe.StartGame(PatternImage(800, 600), {4, 3}, {8, 6});
+    for (TMenuItem *command : {FForm->Nevjegy, FForm->Uj, FForm->Eredeti, FForm->Jelenlegi}) {
+      const TSeen seen = OpenAndLook(command);
+      qInfo("%s: client %dx%d", qPrintable(seen.Name), seen.Client.width(), seen.Client.height());
+      QVERIFY2(!seen.Name.isEmpty(), "the dialog did not come up");
+      QVERIFY2(seen.NotWhole.isEmpty(), qPrintable(seen.Name + QLatin1String(": ") + seen.NotWhole.join(", ")));
+      if (command == FForm->Nevjegy) {
+        QCOMPARE(seen.Ok.topLeft(), QPoint(54, qMin(94, seen.Client.height() - 28)));
+        continue;
+      }
+      QCOMPARE(seen.Ok.top(), seen.Client.height() - 35);
+      if (command == FForm->Eredeti) {
+        QCOMPARE(seen.Ok.left(), int((seen.Client.width() - 75) / 2.0L));
+      } else {
+        QCOMPARE(seen.Ok.left(), Rounded(seen.Client.width() / 3.0L - 37.5L));
+        QCOMPARE(seen.Second.topLeft(), QPoint(Rounded(seen.Client.width() / 3.0L * 2 - 37.5L), seen.Ok.top()));
+      }
+    }
+  }
+};
+
+ZORVANKA_TEST_MAIN(TestWayland)
+#include "tst_wayland.moc"
