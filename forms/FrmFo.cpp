@@ -36,7 +36,8 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
     // manager's own restore brings back exactly these bounds. Setting them later, once
     // the window is up, would end its maximised state wherever the window manager passes
     // through a moment without it while taking the window on.
-    setGeometry(RestoredBounds.marginsRemoved(AnnouncedFrame(this)));
+    FRestoredFrame = AnnouncedFrame(this);
+    setGeometry(RestoredBounds.marginsRemoved(FRestoredFrame));
     setWindowState(Qt::WindowMaximized);
   } else {
     // Nobody maximises here: the window covers the screen's available area itself, frame
@@ -261,19 +262,17 @@ void TFormFo::WindowBoundsChanged() {
     WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.MeasureDialogGeometry(); }); });
     return;
   }
-  // The first restore, once the window was up maximised: where the window manager framed
-  // the window otherwise than it could tell before (it announces no frames), the restored
-  // bounds are set once more with the frame it really has.
-  if (!FMaximisedSeen || FRestoreChecked || Maximised() || covering || !Normal())
+  // Restored, once the window was up maximised, to the bounds it was given with a frame
+  // that the window manager could not tell before (it announces no frames): they are set
+  // once more with the frame it really has. Bounds it chose otherwise stay.
+  if (!FMaximisedSeen || FRestoreCorrected || Maximised() || covering || !Normal())
     return;
   const std::optional<QMargins> frame = ReportedFrame(this);
-  if (!frame)
+  if (!frame || *frame == FRestoredFrame || geometry() != RestoredBounds.marginsRemoved(FRestoredFrame))
     return;
-  FRestoreChecked = true;
-  if (geometry().marginsAdded(*frame) != RestoredBounds) {
-    resize(RestoredBounds.size().shrunkBy(*frame));
-    move(RestoredBounds.topLeft());
-  }
+  FRestoreCorrected = true;
+  resize(RestoredBounds.size().shrunkBy(*frame));
+  move(RestoredBounds.topLeft());
 }
 
 bool TFormFo::Normal() const {

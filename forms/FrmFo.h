@@ -94,7 +94,9 @@ private:
   std::unique_ptr<TVezerlo> FVezerlo;
   bool FCoversScreen = false;
   bool FMaximisedSeen = false;
-  bool FRestoreChecked = false;
+  bool FRestoreCorrected = false;
+  // The frame the restored bounds were set with, before the window was shown.
+  QMargins FRestoredFrame;
 };
 
 // The program-wide reference to the main window.

@@ -285,12 +285,17 @@ TFrameKeeper::TFrameKeeper(QWidget *AWindow) : QObject(AWindow), FWindow(AWindow
 }
 
 QMargins TFrameKeeper::Frame() const {
-  if (FCorrected || FWindow->isVisible())
-    if (const std::optional<QMargins> reported = ReportedFrame(FWindow))
-      return *reported;
+  if (const std::optional<QMargins> reported = ReportedFrame(FWindow))
+    return *reported;
   if (!FAssumed)
     FAssumed = AnnouncedFrame(FWindow);
   return *FAssumed;
+}
+
+void TFrameKeeper::KeepSize(QSize AOuter) {
+  FOuter = AOuter;
+  if (!FAssumed) // the frame the client size is reckoned with from now on
+    FAssumed = AnnouncedFrame(FWindow);
 }
 
 bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
@@ -322,9 +327,16 @@ void TFrameKeeper::Check() {
   if (!reported)
     return;
   FCorrected = true;
-  const QSize client = FOuter.shrunkBy(*reported);
-  if (FWindow->size() != client)
-    FWindow->resize(client);
-  if (FPlace && FWindow->mapToGlobal(QPoint(0, 0)) - QPoint(reported->left(), reported->top()) != *FPlace)
+  const QMargins assumed = FAssumed.value_or(*reported);
+  // Only what the window system kept as it was asked for with the frame assumed: a size or
+  // place it chose itself (a tiling window manager's, its placement rules', the player's)
+  // stays as it is.
+  if (FWindow->size() == FOuter.shrunkBy(assumed) && assumed != *reported)
+    FWindow->resize(FOuter.shrunkBy(*reported));
+  if (!FPlace)
+    return;
+  const QPoint client = FWindow->mapToGlobal(QPoint(0, 0));
+  if (client - QPoint(reported->left(), reported->top()) != *FPlace &&
+      client == *FPlace + QPoint(assumed.left(), assumed.top()))
     FWindow->move(*FPlace);
 }

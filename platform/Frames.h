@@ -45,8 +45,9 @@ public:
 
   // The frame the window's client size is reckoned with: the reported one once known.
   QMargins Frame() const;
-  // The outer size, and the place (the frame's top-left corner) where one is chosen.
-  void KeepSize(QSize AOuter) { FOuter = AOuter; }
+  // The outer size, and the place (the frame's top-left corner) where one is chosen. Both
+  // are corrected only where the window system kept what it was asked for.
+  void KeepSize(QSize AOuter);
   void KeepPlace(std::optional<QPoint> APlace) { FPlace = APlace; }
 
 protected:

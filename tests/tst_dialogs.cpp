@@ -470,6 +470,54 @@ private slots:
     QCOMPARE(QImage(FDir->filePath(QStringLiteral("b.bmp"))).convertToFormat(QImage::Format_RGB32), current);
   }
 
+  // The window system gives a dialog another client size once it is up (a frame other than
+  // announced, a tiling window manager, the player): the controls placed from the client
+  // size go to their places for the new one, the picture with them.
+  void theControlsFollowTheClientSize_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QPoint>("ok");
+    QTest::addColumn<QPoint>("second"); // the second button; (0, 0) for none
+    QTest::addColumn<QRect>("picture"); // the area the picture is fitted into; empty for none
+    QTest::newRow("Új") << "Uj" << QSize(600, 400) << QPoint(162, 365) << QPoint(362, 365)
+                        << QRect(QPoint(105, 10), QPoint(589, 354));
+    QTest::newRow("Eredeti") << "Eredeti" << QSize(600, 400) << QPoint(262, 365) << QPoint()
+                             << QRect(QPoint(10, 10), QPoint(589, 354));
+    QTest::newRow("Jelenlegi") << "Jelenlegi" << QSize(603, 300) << QPoint(164, 265) << QPoint(364, 265)
+                               << QRect(QPoint(10, 10), QPoint(592, 254));
+    QTest::newRow("Névjegy, lower than designed") << "Nevjegy" << QSize(192, 100) << QPoint(54, 72) << QPoint()
+                                                  << QRect();
+  }
+  void theControlsFollowTheClientSize() {
+    QFETCH(QString, dialog);
+    QFETCH(QSize, client);
+    QFETCH(QPoint, ok);
+    QFETCH(QPoint, second);
+    QFETCH(QRect, picture);
+    StartGame(PatternImage(1200, 900), {4, 3}, {8, 6});
+    bool looked = false;
+    TModalAnswer answer([&](QWidget *AModal) {
+      auto *form = qobject_cast<TFormOk *>(AModal);
+      form->resize(client);
+      QTRY_COMPARE(form->btOk->pos(), ok); // once the window system has said so
+      if (auto *uj = qobject_cast<TFormUj *>(form))
+        QCOMPARE(uj->btMegse->pos(), second);
+      if (auto *jelenlegi = qobject_cast<TFormJelenlegi *>(form))
+        QCOMPARE(jelenlegi->btMentes->pos(), second);
+      if (auto *viewer = qobject_cast<TFormEredeti *>(form)) {
+        const QRect image = viewer->Image1->geometry();
+        QVERIFY(picture.contains(image));
+        QVERIFY((image.center() - picture.center()).manhattanLength() <= 2); // fitted in its middle
+        QVERIFY(image.width() == picture.width() || image.height() == picture.height());
+      }
+      looked = true;
+      form->close();
+    });
+    FForm->findChild<QAction *>(dialog)->trigger();
+    QVERIFY(answer.Fired());
+    QVERIFY(looked);
+  }
+
   void jelenlegiEqualsEredetiOnceSolved() {
     TMessageLog log;
     const QImage picture = PatternImage(1201, 900);
