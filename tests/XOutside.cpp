@@ -138,3 +138,14 @@ bool Settled(QWidget *AWindow) {
     return true;
   return AWindow->isActiveWindow() && outside.Framed && outside.WmState == 1;
 }
+
+std::function<bool()> SettledAndStill(QWidget *AWindow, int ALooks) {
+  auto last = std::make_shared<QRect>();
+  auto still = std::make_shared<int>(0);
+  return [AWindow, ALooks, last, still] {
+    const QRect outer = Outside(AWindow).Outer();
+    *still = Settled(AWindow) && outer == *last ? *still + 1 : 0;
+    *last = outer;
+    return *still >= ALooks;
+  };
+}

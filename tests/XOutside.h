@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 #include <xcb/xcb.h>
@@ -51,3 +52,6 @@ const TDesktop &Desktop();
 // Up and as the player sees it: mapped, the client size Qt knows, framed and active
 // where a window manager runs.
 bool Settled(QWidget *AWindow);
+// A test for LookWhen: settled, and in the same place and size for ALooks looks in a row
+// (some window managers show a window first and place it a moment later).
+std::function<bool()> SettledAndStill(QWidget *AWindow, int ALooks = 10);

@@ -54,7 +54,7 @@ class TestX11Display : public QObject {
     TModalAnswer answer(
         [&](QWidget *AModal) {
           LookWhen(
-              AModal, [AModal] { return Settled(AModal) && Screen::Cursor() == crDefault; },
+              AModal, [AModal, still = SettledAndStill(AModal)] { return still() && Screen::Cursor() == crDefault; },
               [&seen, AModal, AAlso] {
                 seen.Name = AModal->objectName();
                 seen.Outside = Outside(AModal);
@@ -188,7 +188,7 @@ private slots:
     TModalAnswer answer(
         [&](QWidget *AModal) {
           LookWhen(
-              AModal, [AModal] { return Settled(AModal) && Screen::Cursor() == crDefault; },
+              AModal, [AModal, still = SettledAndStill(AModal)] { return still() && Screen::Cursor() == crDefault; },
               [&, AModal] {
                 before = AModal->size();
                 asked = before - QSize(200, 150);
@@ -262,7 +262,7 @@ private slots:
     TModalAnswer answer(
         [&](QWidget *AModal) {
           LookWhen(
-              AModal, [AModal] { return Settled(AModal) && Screen::Cursor() == crDefault; },
+              AModal, [AModal, still = SettledAndStill(AModal)] { return still() && Screen::Cursor() == crDefault; },
               [&, AModal] {
                 actions = Outside(AModal).Actions;
                 if (!actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ"))) {

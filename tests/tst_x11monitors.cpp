@@ -24,7 +24,7 @@ class TestX11Monitors : public QObject {
     TModalAnswer answer(
         [&](QWidget *AModal) {
           LookWhen(
-              AModal, [AModal] { return Settled(AModal) && Screen::Cursor() == crDefault; },
+              AModal, [AModal, still = SettledAndStill(AModal)] { return still() && Screen::Cursor() == crDefault; },
               [&outer, AModal] {
                 outer = Outside(AModal).Outer();
                 AModal->close();
