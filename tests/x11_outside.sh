@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Driving the program from outside on a real display, as a player would, for the test
+# scripts that source this: windows found by title, their bounds as the X server and the
+# window manager have them, clicks at client coordinates, keys, menus.
+# The caller sets $pid (the program), $work (a folder) and $ZORVANKA_WM (the desktop).
+
+fail() {
+  echo "FAIL (${ZORVANKA_WM:-?}): $*"
+  [ -s "$work/stderr" ] && { echo "--- program's error output:"; cat "$work/stderr"; }
+  exit 1
+}
+
+# The first visible window with this exact title (30 s at most); fails when none comes.
+window() {
+  local w end=$((SECONDS + 30))
+  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.02
+  done
+  return 1
+}
+
+# Waits until no visible window has this title (10 s at most).
+gone() {
+  local end=$((SECONDS + 10))
+  while [ $SECONDS -lt $end ]; do
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Client bounds on the screen and the frame of window $1: "X Y W H LEFT RIGHT TOP BOTTOM".
+# The frame is the window manager's record where it keeps one, else the frame window it
+# put the window into, else none.
+bounds() {
+  local w=$1 x y width height frame
+  read -r x y width height < <(xwininfo -id "$w" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}')
+  frame=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' | tr -d ,)
+  if [ -z "$frame" ]; then
+    local top=$w parent
+    while parent=$(xwininfo -id "$top" -children | awk '/Parent window id/{print $4}') &&
+      [ "$parent" != "$(xwininfo -root | awk '/Window id/{print $4}')" ]; do
+      top=$parent
+    done
+    if [ "$top" = "$w" ]; then
+      frame="0 0 0 0"
+    else
+      local fx fy fw fh
+      read -r fx fy fw fh < <(xwininfo -id "$top" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}')
+      frame="$((x - fx)) $((fx + fw - x - width)) $((y - fy)) $((fy + fh - y - height))"
+    fi
+  fi
+  echo "$x $y $width $height $frame"
+}
+
+# Outer bounds "X Y W H" from bounds().
+outer() {
+  local x y w h l r t b
+  read -r x y w h l r t b <<<"$1"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# A click at client coordinates of window $1.
+click() {
+  local x y
+  read -r x y _ <<<"$(bounds "$1")"
+  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+  sleep 0.2
+}
+
+# Keys to window $1, focused first (where no window manager gives the focus, nobody else does).
+keys() {
+  local w=$1 k
+  shift
+  xdotool windowfocus --sync "$w" 2>/dev/null
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.15
+  done
+}
+
+# Opens the menu whose title lies that many pixels into the menu bar and picks its item N.
+menu() {
+  click "$main" "$1" 8
+  sleep 0.4
+  local i
+  for i in $(seq 1 "$2"); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+  picked=$(now)
+}
+
+# Milliseconds since the epoch, for the time a dialog takes to come.
+now() { date +%s%3N; }
