@@ -68,7 +68,8 @@ outer() {
 click() {
   local x y
   read -r x y _ <<<"$(bounds "$1")"
-  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+  # Without --sync, which waits for the pointer to move and so for ever when it is there.
+  xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.05 click 1
   sleep 0.2
 }
 
