@@ -1,7 +1,6 @@
 // The application object: error report, message boxes, the screen cursor, pending events.
 #include "platform/Application.h"
 
-#include "platform/Errors.h"
 #include "platform/Forms.h"
 
 #include <QGridLayout>
@@ -16,10 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <new>
 #include <unistd.h>
-
-TApplication *Application = nullptr;
 
 namespace {
 TApplication::TMessageBoxHook &MessageBoxHook() {
@@ -41,7 +37,6 @@ extern "C" void OnEndSignal(int) {
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
-  Application = this;
   setApplicationName(QStringLiteral("Zorvanka"));
   // The desktop entry's name, so the desktop matches the windows to it, and the icon of
   // every window, drawn for each size the desktop asks for.
@@ -85,8 +80,6 @@ TApplication::~TApplication() {
     close(GSignalPipe[1]);
     GSignalPipe[0] = GSignalPipe[1] = -1;
   }
-  if (Application == this)
-    Application = nullptr;
 }
 
 void TApplication::WatchEndSignals() {
@@ -137,7 +130,6 @@ bool TApplication::notify(QObject *AReceiver, QEvent *AEvent) {
   }
   return true;
 }
-
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
