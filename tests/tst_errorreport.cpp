@@ -38,18 +38,6 @@ void WriteAll(const QString &AFileName, const QByteArray &AData) {
 class TestErrorReport : public TGameFixture {
   Q_OBJECT
 
-  // A running game of the given picture, as a confirmed New-game dialog leaves it.
-  void StartGame(const QImage &APicture, TDivision ADivision, TDivision ALimits) {
-    auto probe = Probe();
-    probe.V->FreeGame();
-    probe.Picture() = std::make_unique<TPicture>();
-    probe.Picture()->Assign(APicture);
-    probe.Division() = ADivision;
-    probe.MaxDivision() = ALimits;
-    FForm->EnableGameMenus();
-    probe.V->BuildBoard();
-  }
-
   // The tiles' numbers row by row, to see that the game is where it was.
   QString Board() {
     QStringList numbers;
@@ -110,16 +98,16 @@ private slots:
     auto restore = qScopeGuard([] { TApplication::SetMessageBoxHook(nullptr); });
 
     if (source == QLatin1String("menu")) {
-      StartGame(PatternImage(2, 2), {3, 3}, {3, 3});
+      Probe().StartGame(PatternImage(2, 2), {3, 3}, {3, 3});
       Screen::SetCursor(crDefault);
       QTest::keyClick(FForm.get(), Qt::Key_J);
     } else if (source == QLatin1String("key")) {
-      StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
+      Probe().StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
       Probe().MakeBoard(QStringLiteral("1 2 / 4 3"));
       QTest::keyClick(FForm.get(), Qt::Key_Left); // tile 3 moves left into the gap: solved
       QVERIFY(Probe().Solved());
     } else {
-      StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
+      Probe().StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
       TFormUj dialog(FForm.get());
       dialog.SetDivision({2, 2}, {4, 4});
       TModalAnswer answer([&](QWidget *) {
@@ -166,7 +154,7 @@ private slots:
     QFETCH(QString, reason);
     const QString path = FDir->filePath(name);
     WriteAll(path, content);
-    StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
+    Probe().StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
     const QString board = Board();
     const qint64 picture = Probe().Picture()->Bitmap().cacheKey();
     TMessageLog log;
@@ -207,7 +195,7 @@ private slots:
     QFETCH(QString, reason);
     QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("mappa")));
     const QString path = FDir->filePath(name);
-    StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
+    Probe().StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
     const QString board = Board();
     TMessageLog log;
     TFileDialogScript files({{path, entry}});
