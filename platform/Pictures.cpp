@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QSaveFile>
+#include <QtNumeric>
 #include <QtEndian>
 #include <climits>
 #include <cstdio>
@@ -239,9 +240,14 @@ TBmpHeader PeekBmpHeader(QIODevice &ADevice) {
   header.RunLength = compression == 1 || compression == 2;
   const bool uncompressed = compression == 0 /* BI_RGB */ || compression == 3 /* BI_BITFIELDS */;
   if (uncompressed && bitCount > 0 && bitCount <= 32) {
+    // A row takes up to 2^33 bytes and there are up to 2^31 rows: the length the header
+    // asks for may be more than 64 bits can count. No file is that long.
     const qint64 stride = (header.Width * bitCount + 31) / 32 * 4;
     const qint64 dataStart = qMax<qint64>(offBits, 14 + qint64(infoSize));
-    header.Truncated = ADevice.size() < dataStart + stride * header.Height;
+    qint64 dataBytes = 0;
+    qint64 fileBytes = 0;
+    header.Truncated = qMulOverflow(stride, header.Height, &dataBytes) ||
+                       qAddOverflow(dataStart, dataBytes, &fileBytes) || ADevice.size() < fileBytes;
   }
   return header;
 }

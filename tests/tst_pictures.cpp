@@ -640,6 +640,10 @@ void TestPictures::RefusesBadFiles_data() {
                                             << suContent << QStringLiteral("20000 × 20000");
   QTest::newRow("BMP claims 16385 x 16384") << "claims2.bmp" << BmpHeader(16385, -16384, 32, 100) + Garbage(100)
                                             << suContent << tooLarge;
+  // A row of 6214872168 bytes times 2138996092 rows: more bytes than 64 bits can count.
+  QTest::newRow("BMP claims 1553718042 x 2138996092, 32 bits")
+      << "huge.bmp" << BmpHeader(1553718042, 2138996092, 32, 100) + Garbage(100) << suContent
+      << QStringLiteral("1553718042 × 2138996092");
   const QByteArray bmp = BmpBytes(PatternImage(64, 64));
   QTest::newRow("BMP cut in half") << "half.bmp" << bmp.left(bmp.size() / 2) << suContent
                                    << QStringLiteral("csonka");
