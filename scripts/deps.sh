@@ -31,6 +31,10 @@ ZORVANKA_PACKAGE_DEPS=(dpkg-dev file lintian desktop-file-utils appstream)
 ZORVANKA_TEST_DEPS=(xvfb xauth openbox metacity dbus-daemon xdotool x11-utils imagemagick libjpeg-turbo-progs
   "${ZORVANKA_PACKAGE_DEPS[@]}")
 
+# What the libFuzzer build needs besides: clang and its sanitizer and fuzzer runtimes
+# (only recommended by clang, so named here).
+ZORVANKA_FUZZ_DEPS=(clang libclang-rt-14-dev)
+
 # Configures and builds into $1 (Release): everything, or only the targets named after it.
 zorvanka_build() {
   local dir=$1
