@@ -14,6 +14,7 @@
 #include <QStorageInfo>
 #include <QtTest>
 #include <cerrno>
+#include <stdexcept>
 #include <cstring>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -127,6 +128,47 @@ private slots:
     QCOMPARE(shown, reports);
     QCOMPARE(captions.last(), QStringLiteral("Zorvanka"));
     CheckTheProgramGoesOn();
+  }
+
+  // The boundary called from plain code, outside any event: the handler's exception is
+  // reported once, right there, and goes no further, so the code after the call runs. An
+  // exception let through would reach the application's last-resort catch in event
+  // delivery instead, which shows the same text: only a call from outside events tells.
+  void theHandlerBoundaryKeepsTheException_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("the program's error") << 0 << InjectedText;
+    QTest::newRow("out of memory") << 1 << QStringLiteral("Nincs elég memória a művelethez.");
+    QTest::newRow("a standard exception") << 2 << QStringLiteral("vector::at");
+    QTest::newRow("anything else") << 3 << QStringLiteral("Ismeretlen hiba történt.");
+  }
+  void theHandlerBoundaryKeepsTheException() {
+    QFETCH(int, kind);
+    QFETCH(QString, report);
+    QStringList shown;
+    TApplication::SetMessageBoxHook([&](const QString &AText, const QString &) {
+      shown << AText;
+      return int(mrOk);
+    });
+    auto restore = qScopeGuard([] { TApplication::SetMessageBoxHook(nullptr); });
+    bool returned = true;
+    bool goneOn = false;
+    try {
+      returned = CallHandler([kind] {
+        switch (kind) {
+        case 0: throw EPlatformError(InjectedText);
+        case 1: throw std::bad_alloc();
+        case 2: throw std::out_of_range("vector::at");
+        default: throw 42;
+        }
+      });
+      goneOn = true;
+    } catch (...) {
+      QFAIL("the exception left the handler boundary");
+    }
+    QVERIFY(!returned);
+    QVERIFY(goneOn);
+    QCOMPARE(shown, QStringList{report});
   }
 
   void aFailedOpeningIsReportedAndChangesNothing_data() {
