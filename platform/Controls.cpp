@@ -8,8 +8,12 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 
 TImage::TImage(QWidget *AParent) : TControl<QWidget>(AParent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -181,6 +185,45 @@ unsigned short VirtualKeyOf(const QKeyEvent *AEvent) {
   case Qt::Key_BracketRight: return 221;
   case Qt::Key_Apostrophe: return 222;
   default: return 0;
+  }
+}
+
+namespace {
+// The application's style, but saying yes when a menu bar asks whether Alt moves into it.
+class TMenuBarStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint AHint, const QStyleOption *AOption, const QWidget *AWidget,
+                QStyleHintReturn *AReturn) const override {
+    if (AHint == SH_MenuBar_AltKeyNavigation)
+      return 1;
+    return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+  }
+};
+} // namespace
+
+void GiveMenuBarKeys(QMenuBar *AMenuBar) {
+  // One style for every menu bar, kept by the application: a widget does not own its style,
+  // and the bar may still ask it while it goes.
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new TMenuBarStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  AMenuBar->setStyle(style);
+}
+
+void OpenFirstMenu(QMenuBar *AMenuBar) {
+  for (QAction *action : AMenuBar->actions()) {
+    QMenu *menu = action->menu();
+    if (!menu || !action->isVisible() || !action->isEnabled())
+      continue;
+    AMenuBar->setActiveAction(action);
+    for (QAction *item : menu->actions())
+      if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+        menu->setActiveAction(item);
+        break;
+      }
+    return;
   }
 }
 
