@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 TImage::TImage(QWidget *AParent) : TControl<QWidget>(AParent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -189,7 +190,10 @@ unsigned short VirtualKeyOf(const QKeyEvent *AEvent) {
 }
 
 namespace {
-// The application's style, but saying yes when a menu bar asks whether Alt moves into it.
+// The application's style with two changes for a menu bar worked by keys. Alt moves into
+// the bar whatever the style would say. And the menu that the keys have chosen on the bar
+// (the bar then holds the focus) is drawn as an open one is: Fusion, for one, draws a
+// chosen but closed menu like any other, so that Alt seemed to do nothing.
 class TMenuBarStyle : public QProxyStyle {
 public:
   int styleHint(StyleHint AHint, const QStyleOption *AOption, const QWidget *AWidget,
@@ -197,6 +201,17 @@ public:
     if (AHint == SH_MenuBar_AltKeyNavigation)
       return 1;
     return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+  }
+  void drawControl(ControlElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                   const QWidget *AWidget) const override {
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
+    if (AElement == CE_MenuBarItem && item && (item->state & State_Selected) && AWidget && AWidget->hasFocus()) {
+      QStyleOptionMenuItem chosen(*item);
+      chosen.state |= State_Sunken;
+      QProxyStyle::drawControl(AElement, &chosen, APainter, AWidget);
+      return;
+    }
+    QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
   }
 };
 } // namespace

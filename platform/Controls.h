@@ -137,8 +137,8 @@ unsigned short VirtualKeyOf(const QKeyEvent *AEvent);
 // Lets the menu bar be worked from the keyboard as menu bars are on the desktop: Alt
 // pressed and released alone highlights its first menu, Left and Right move along the
 // bar, Down, Enter or Space open the highlighted menu, Esc goes back one step. Qt does
-// this only under styles that ask for it (the Windows style does, Fusion does not), so
-// the bar gets a style that asks for it and draws like the application's own.
+// this under styles that ask for it, but Fusion does not show the highlight; the bar gets
+// the application's style with both seen to.
 void GiveMenuBarKeys(QMenuBar *AMenuBar);
 // Opens the bar's first menu with its first item chosen, as F10 does; the keys then work
 // as after Alt.

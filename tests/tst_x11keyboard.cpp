@@ -75,9 +75,16 @@ private slots:
   }
 
   void altHighlightsTheMenuBar() {
+    // The menu's name on the bar as drawn now.
+    const auto look = [this](QMenu *AMenu) {
+      QMenuBar *bar = FForm->MainMenu1;
+      return bar->grab(bar->actionGeometry(AMenu->menuAction())).toImage();
+    };
+    const QImage plain = look(FForm->Jtk1);
     QVERIFY(Keys({QStringLiteral("Alt_L")}));
     QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Jtk1->menuAction(), 5000);
     QVERIFY(!OpenMenu());
+    QVERIFY2(look(FForm->Jtk1) != plain, "the chosen menu looks like the others");
     QVERIFY(Keys({QStringLiteral("Right"), QStringLiteral("Right")}));
     QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Nvjegy1->menuAction(), 5000);
     QVERIFY(Keys({QStringLiteral("Left")}));
