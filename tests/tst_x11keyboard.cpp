@@ -27,6 +27,9 @@ bool Keys(const QStringList &AKeys) {
 class TestX11Keyboard : public QObject {
   Q_OBJECT
   std::unique_ptr<TFormFo> FForm;
+  // Every test's message boxes: none is shown, so a key that went astray cannot leave one
+  // waiting for an answer.
+  std::unique_ptr<TMessageLog> FLog;
   TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
 
   // The menu whose popup is open, if any.
@@ -54,8 +57,12 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(FForm.get(), 20000));
     // A board that is not whole: keys other than the arrows change nothing on it.
     Probe().MakeBoard(QStringLiteral("1 2 / 4 3"));
+    FLog = std::make_unique<TMessageLog>();
   }
-  void cleanup() { LeaveMenus(); }
+  void cleanup() {
+    LeaveMenus();
+    FLog.reset();
+  }
   void cleanupTestCase() { FForm.reset(); }
 
   void f10OpensTheFirstMenuAtItsFirstItem() {
@@ -72,6 +79,8 @@ private slots:
     QCOMPARE(Highlighted(), FForm->Kep->menuAction());
     QVERIFY(Keys({QStringLiteral("Escape")}));
     QTRY_VERIFY_WITH_TIMEOUT(!Highlighted(), 5000);
+    QCOMPARE(Probe().Arrangement(), QStringLiteral("1 2 / 4 3"));
+    QCOMPARE(FLog->Count(), 0);
   }
 
   void altHighlightsTheMenuBar() {
@@ -105,6 +114,8 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Jtk1->menuAction(), 5000);
     QVERIFY(Keys({QStringLiteral("Alt_L")}));
     QTRY_VERIFY_WITH_TIMEOUT(!Highlighted(), 5000);
+    QCOMPARE(Probe().Arrangement(), QStringLiteral("1 2 / 4 3"));
+    QCOMPARE(FLog->Count(), 0);
   }
 
   // F10 and Alt on a board that is not whole move nothing, nor do the arrows while the
@@ -118,7 +129,7 @@ private slots:
   void f10AndAltMoveNoTile() {
     QFETCH(QString, key);
     const QString board = QStringLiteral("1 2 / 4 3");
-    TMessageLog log;
+    const TMessageLog &log = *FLog;
     QVERIFY(Keys({key}));
     QTRY_VERIFY_WITH_TIMEOUT(OpenMenu() || Highlighted(), 5000);
     QVERIFY(Keys({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Up"), QStringLiteral("Down")}));
