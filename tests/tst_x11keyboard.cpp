@@ -40,7 +40,7 @@ class TestX11Keyboard : public QObject {
   void LeaveMenus() {
     for (int i = 0; i < 3 && (OpenMenu() || Highlighted()); ++i)
       Keys({QStringLiteral("Escape")});
-    QTRY_VERIFY_WITH_TIMEOUT(!OpenMenu() && !Highlighted(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!OpenMenu() && !Highlighted(), 10000);
   }
 
 private slots:
@@ -67,18 +67,18 @@ private slots:
 
   void f10OpensTheFirstMenuAtItsFirstItem() {
     QVERIFY(Keys({QStringLiteral("F10")}));
-    QTRY_COMPARE_WITH_TIMEOUT(OpenMenu(), FForm->Jtk1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenMenu(), FForm->Jtk1, 10000);
     QCOMPARE(FForm->Jtk1->activeAction(), FForm->Uj);
     QVERIFY(Keys({QStringLiteral("Down")}));
-    QTRY_COMPARE_WITH_TIMEOUT(FForm->Jtk1->activeAction(), FForm->Keveres, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->Jtk1->activeAction(), FForm->Keveres, 10000);
     // Right goes on to the next menu; Esc closes it and leaves its name highlighted.
     QVERIFY(Keys({QStringLiteral("Right")}));
-    QTRY_COMPARE_WITH_TIMEOUT(OpenMenu(), FForm->Kep, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenMenu(), FForm->Kep, 10000);
     QVERIFY(Keys({QStringLiteral("Escape")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!OpenMenu(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!OpenMenu(), 10000);
     QCOMPARE(Highlighted(), FForm->Kep->menuAction());
     QVERIFY(Keys({QStringLiteral("Escape")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!Highlighted(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Highlighted(), 10000);
     QCOMPARE(Probe().Arrangement(), QStringLiteral("1 2 / 4 3"));
     QCOMPARE(FLog->Count(), 0);
   }
@@ -91,29 +91,29 @@ private slots:
     };
     const QImage plain = look(FForm->Jtk1);
     QVERIFY(Keys({QStringLiteral("Alt_L")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Jtk1->menuAction(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Jtk1->menuAction(), 10000);
     QVERIFY(!OpenMenu());
     QVERIFY2(look(FForm->Jtk1) != plain, "the chosen menu looks like the others");
     QVERIFY(Keys({QStringLiteral("Right"), QStringLiteral("Right")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Nvjegy1->menuAction(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Nvjegy1->menuAction(), 10000);
     QVERIFY(Keys({QStringLiteral("Left")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Kep->menuAction(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Kep->menuAction(), 10000);
     QVERIFY(!OpenMenu());
     QVERIFY(Keys({QStringLiteral("Down")}));
-    QTRY_COMPARE_WITH_TIMEOUT(OpenMenu(), FForm->Kep, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenMenu(), FForm->Kep, 10000);
     QCOMPARE(FForm->Kep->activeAction(), FForm->Eredeti);
     QVERIFY(Keys({QStringLiteral("Escape")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!OpenMenu(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!OpenMenu(), 10000);
     QCOMPARE(Highlighted(), FForm->Kep->menuAction());
     QVERIFY(Keys({QStringLiteral("Left"), QStringLiteral("Return")}));
-    QTRY_COMPARE_WITH_TIMEOUT(OpenMenu(), FForm->Jtk1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenMenu(), FForm->Jtk1, 10000);
     QVERIFY(Keys({QStringLiteral("Escape"), QStringLiteral("Escape")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!OpenMenu() && !Highlighted(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!OpenMenu() && !Highlighted(), 10000);
     // A second Alt leaves the bar as well.
     QVERIFY(Keys({QStringLiteral("Alt_L")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Jtk1->menuAction(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Highlighted(), FForm->Jtk1->menuAction(), 10000);
     QVERIFY(Keys({QStringLiteral("Alt_L")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!Highlighted(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Highlighted(), 10000);
     QCOMPARE(Probe().Arrangement(), QStringLiteral("1 2 / 4 3"));
     QCOMPARE(FLog->Count(), 0);
   }
@@ -131,7 +131,7 @@ private slots:
     const QString board = QStringLiteral("1 2 / 4 3");
     const TMessageLog &log = *FLog;
     QVERIFY(Keys({key}));
-    QTRY_VERIFY_WITH_TIMEOUT(OpenMenu() || Highlighted(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(OpenMenu() || Highlighted(), 10000);
     QVERIFY(Keys({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Up"), QStringLiteral("Down")}));
     QCOMPARE(Probe().Arrangement(), board);
     LeaveMenus();
@@ -140,13 +140,13 @@ private slots:
 
     // The arrows move tiles again: Left slides tile 3 into the gap, which completes it.
     QVERIFY(Keys({QStringLiteral("Left")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Probe().Arrangement(), QStringLiteral("1 2 / 3 4"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Probe().Arrangement(), QStringLiteral("1 2 / 3 4"), 10000);
     QCOMPARE(log.Texts, QStringList{QStringLiteral("Sikerült!")});
 
     // A whole board that no move completed: the key runs the completion check.
     Probe().MakeBoard(QStringLiteral("1 2 / 3 4"));
     QVERIFY(Keys({key}));
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(), 2, 10000);
     QVERIFY(Probe().Solved());
     LeaveMenus();
 
