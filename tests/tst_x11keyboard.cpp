@@ -16,7 +16,8 @@ namespace {
 // the program take each before the next.
 bool Keys(const QStringList &AKeys) {
   for (const QString &key : AKeys) {
-    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}) != 0)
+    const QStringList arguments{QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key};
+    if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0)
       return false;
     QTest::qWait(150);
   }
