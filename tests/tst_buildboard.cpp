@@ -127,7 +127,8 @@ private slots:
         for (int x = 0; x < drawn.width(); ++x) {
           const int grey = qGreen(drawn.pixel(x, y));
           if (grey < 96 || grey > 160)
-            QFAIL(qPrintable(QStringLiteral("tile %1 at %2,%3: %4, not grey").arg(image->Tag()).arg(x).arg(y).arg(grey)));
+            QFAIL(qPrintable(
+                QStringLiteral("tile %1 at %2,%3: %4, not grey").arg(image->Tag()).arg(x).arg(y).arg(grey)));
         }
     }
   }
