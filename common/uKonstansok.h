@@ -4,7 +4,12 @@
 #include <QString>
 #include <limits>
 
-// Extended precision is the 64-bit significand of x87 long double.
+// The game's figures are worked out in extended precision, a 64-bit significand: the
+// dialogs' width from their height (DialogAspect's last digit exists only there) and a
+// picture's column and row limits, which for some sizes come out one lower than double
+// arithmetic gives ("3000 x 2000: 19, not 20" in tst_files). long double is that type
+// only where it is x87's 80-bit format (x86 and x86-64 with GCC or Clang); elsewhere the
+// build stops here rather than give other numbers.
 static_assert(std::numeric_limits<long double>::digits == 64, "long double must have a 64-bit significand");
 
 // The smallest tile side on screen, in pixels, and the smallest division.

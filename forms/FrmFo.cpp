@@ -57,6 +57,7 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   setCentralWidget(FClient);
 
   MainMenu1 = menuBar();
+  GiveMenuBarKeys(MainMenu1);
   Jtk1 = MainMenu1->addMenu(QStringLiteral("Játék"));
   Jtk1->setObjectName(QStringLiteral("Jtk1"));
   Uj = AddItem(Jtk1, "Uj", QStringLiteral("Új..."));
@@ -211,7 +212,12 @@ void TFormFo::keyPressEvent(QKeyEvent *AEvent) {
     AEvent->accept();
     return;
   }
+  // Every other key goes to the game, F10 and Alt included: for them KeyPressed moves
+  // nothing (it only checks whether the board is whole). Then F10 opens the first menu;
+  // Alt alone highlights the menu bar once it is released (the bar sees to that).
   CallHandler([&] { FormKeyDown(AEvent); });
+  if (AEvent->key() == Qt::Key_F10 && AEvent->modifiers() == Qt::NoModifier)
+    OpenFirstMenu(MainMenu1);
 }
 
 void TFormFo::closeEvent(QCloseEvent *AEvent) {

@@ -111,6 +111,9 @@ def write_bmps():
     bmp("rle8.bmp", w, h, 8, rle8, palette=grey256, compression=1)
     rle4 = bytes((4, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 2, 1, 5, 0xAB, 0, 0, 0, 1))
     bmp("rle4.bmp", w, h, 4, rle4, palette=grey16, compression=2)
+    # A header whose pixel data would pass what 64 bits count (rows of 6214872168 bytes,
+    # 2138996092 of them), over a few bytes: the length check must not overflow.
+    bmp("32bit_huge_size.bmp", 1553718042, 2138996092, 32, rows(w, h, 32, lambda x, y: (x + y) & 0xFF))
 
 
 def exif_block(big_endian, first_ifd, ifds):

@@ -40,11 +40,11 @@ std::optional<TCell> FindNumber(const TSzamtomb &ANumbers, int ANumber);
 std::vector<TCell> CellsByNumber(const TSzamtomb &ANumbers);
 
 // The random walk of the gap that shuffles a board: (columns x rows)^2 steps, each a draw
-// of ARandom(4) (0 up, 1 down, 2 left, 3 right). A step that would leave the board
-// changes nothing but still counts. Every arrangement a walk reaches can be solved.
-// The walk starts from the gap given and leaves it where it ends.
-template <class TRandom>
-void WalkTheGap(TSzamtomb &ANumbers, TCell &AGap, TDivision ADivision, TRandom &&ARandom) {
+// of ARandom(4) (0 up, 1 down, 2 left, 3 right). A step to a cell that AInBounds(row,
+// column) refuses changes nothing but still counts. Every arrangement a walk reaches can
+// be solved. The walk starts from the gap given and leaves it where it ends.
+template <class TRandom, class TInBounds>
+void WalkTheGap(TSzamtomb &ANumbers, TCell &AGap, TDivision ADivision, TRandom &&ARandom, TInBounds &&AInBounds) {
   const long long cells = static_cast<long long>(ADivision.Columns) * ADivision.Rows;
   const long long steps = cells * cells;
   for (long long step = 0; step < steps; ++step) {
@@ -55,7 +55,7 @@ void WalkTheGap(TSzamtomb &ANumbers, TCell &AGap, TDivision ADivision, TRandom &
     case 2: --next.Column; break;
     case 3: ++next.Column; break;
     }
-    if (OnBoard(ADivision, next)) {
+    if (AInBounds(next.Row, next.Column)) {
       std::swap(ANumbers[next.Row][next.Column], ANumbers[AGap.Row][AGap.Column]);
       AGap = next;
     }

@@ -121,7 +121,8 @@ void TVezerlo::FreeGame() {
 void TVezerlo::FillAndShuffle(TSzamtomb &ANumbers) {
   ANumbers = SolvedNumbers(FDivision);
   TCell gap{FDivision.Rows - 1, FDivision.Columns - 1};
-  WalkTheGap(ANumbers, gap, FDivision, Random);
+  WalkTheGap(ANumbers, gap, FDivision, Random,
+             [this](int ARow, int AColumn) { return InBounds(ARow, AColumn); });
   FGapRow = gap.Row;
   FGapCol = gap.Column;
 }
@@ -173,7 +174,7 @@ void TVezerlo::KeyPressed(unsigned short AKey) {
     return;
   // Any other key names the gap itself: nothing moves, the completion check runs.
   const TCell source = ArrowSource({FGapRow, FGapCol}, AKey);
-  if (OnBoard(FDivision, source))
+  if (InBounds(source.Row, source.Column))
     MoveTile(source.Row, source.Column);
 }
 

@@ -1,7 +1,6 @@
 // The application object: error report, message boxes, the screen cursor, pending events.
 #include "platform/Application.h"
 
-#include "platform/Errors.h"
 #include "platform/Forms.h"
 
 #include <QGridLayout>
@@ -17,10 +16,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
-#include <new>
 #include <unistd.h>
-
-TApplication *Application = nullptr;
 
 namespace {
 TApplication::TMessageBoxHook &MessageBoxHook() {
@@ -54,7 +50,6 @@ int &TApplication::ChooseWindowSystem(int &AArgc, char **AArgv) {
 }
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSystem(argc, argv), argv) {
-  Application = this;
   setApplicationName(QStringLiteral("Zorvanka"));
   // The desktop entry's name, so the desktop matches the windows to it, and the icon of
   // every window, drawn for each size the desktop asks for.
@@ -98,8 +93,6 @@ TApplication::~TApplication() {
     close(GSignalPipe[1]);
     GSignalPipe[0] = GSignalPipe[1] = -1;
   }
-  if (Application == this)
-    Application = nullptr;
 }
 
 void TApplication::WatchEndSignals() {
@@ -150,7 +143,6 @@ bool TApplication::notify(QObject *AReceiver, QEvent *AEvent) {
   }
   return true;
 }
-
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

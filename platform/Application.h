@@ -55,10 +55,6 @@ private:
   QSocketNotifier *FSignalNotifier = nullptr;
 };
 
-
-// The one application object, set by its constructor.
-extern TApplication *Application;
-
 // The screen cursor: one global setting, not a stack.
 namespace Screen {
 void SetCursor(TCursor ACursor);

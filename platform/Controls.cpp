@@ -8,8 +8,13 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 TImage::TImage(QWidget *AParent) : TControl<QWidget>(AParent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -181,6 +186,59 @@ unsigned short VirtualKeyOf(const QKeyEvent *AEvent) {
   case Qt::Key_BracketRight: return 221;
   case Qt::Key_Apostrophe: return 222;
   default: return 0;
+  }
+}
+
+namespace {
+// The application's style with two changes for a menu bar worked by keys. Alt moves into
+// the bar whatever the style would say. And the menu that the keys have chosen on the bar
+// (the bar then holds the focus) is drawn as an open one is: Fusion, for one, draws a
+// chosen but closed menu like any other, so that Alt seemed to do nothing.
+class TMenuBarStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint AHint, const QStyleOption *AOption, const QWidget *AWidget,
+                QStyleHintReturn *AReturn) const override {
+    if (AHint == SH_MenuBar_AltKeyNavigation)
+      return 1;
+    return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+  }
+  void drawControl(ControlElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                   const QWidget *AWidget) const override {
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
+    if (AElement == CE_MenuBarItem && item && (item->state & State_Selected) && AWidget && AWidget->hasFocus()) {
+      QStyleOptionMenuItem chosen(*item);
+      chosen.state |= State_Sunken;
+      QProxyStyle::drawControl(AElement, &chosen, APainter, AWidget);
+      return;
+    }
+    QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
+  }
+};
+} // namespace
+
+void GiveMenuBarKeys(QMenuBar *AMenuBar) {
+  // One style for every menu bar, kept by the application: a widget does not own its style,
+  // and the bar may still ask it while it goes.
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new TMenuBarStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  AMenuBar->setStyle(style);
+}
+
+void OpenFirstMenu(QMenuBar *AMenuBar) {
+  for (QAction *action : AMenuBar->actions()) {
+    QMenu *menu = action->menu();
+    if (!menu || !action->isVisible() || !action->isEnabled())
+      continue;
+    AMenuBar->setActiveAction(action);
+    for (QAction *item : menu->actions())
+      if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+        menu->setActiveAction(item);
+        break;
+      }
+    return;
   }
 }
 

@@ -1,5 +1,6 @@
 // Controls with the behaviour the windows rely on: image controls with a tag, stretching
-// and clicks, spin edits, buttons with modal results, and key codes.
+// and clicks, spin edits, buttons with modal results, a menu bar worked by keys, and key
+// codes.
 #pragma once
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QMenuBar;
 
 // A control's place and size in its parent's client area.
 template <class TBase> class TControl : public TBase {
@@ -131,6 +133,16 @@ enum : unsigned short {
 // The virtual-key code of a key event (arrows 37-40, letters 65-90, digits 48-57,
 // F1-F24 112-135 and so on); 0 for a key that has none.
 unsigned short VirtualKeyOf(const QKeyEvent *AEvent);
+
+// Lets the menu bar be worked from the keyboard as menu bars are on the desktop: Alt
+// pressed and released alone highlights its first menu, Left and Right move along the
+// bar, Down, Enter or Space open the highlighted menu, Esc goes back one step. Qt does
+// this under styles that ask for it, but Fusion does not show the highlight; the bar gets
+// the application's style with both seen to.
+void GiveMenuBarKeys(QMenuBar *AMenuBar);
+// Opens the bar's first menu with its first item chosen, as F10 does; the keys then work
+// as after Alt.
+void OpenFirstMenu(QMenuBar *AMenuBar);
 
 // The font the windows are designed for: the platform's GUI font, 11 pixels high.
 QFont DesignFont();

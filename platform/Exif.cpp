@@ -1,7 +1,6 @@
-// Orientation of photos: the EXIF orientation tag and the turning it asks for.
+// Orientation of photos: the EXIF orientation tag, read through libexif.
 #include "platform/Exif.h"
 
-#include <QTransform>
 #include <cstring>
 
 #include <libexif/exif-data.h>
@@ -31,29 +30,4 @@ int ExifOrientation(const unsigned char *AData, size_t ASize) noexcept {
   }
   exif_data_unref(data);
   return orientation;
-}
-
-QImage ApplyOrientation(const QImage &AImage, int AOrientation) {
-  // Where the stored picture's first row and first column belong when upright:
-  //   1 top/left   2 top/right      3 bottom/right  4 bottom/left
-  //   5 left/top   6 right/top      7 right/bottom  8 left/bottom
-  // 2 to 4 are mirrorings; 5 to 8 turn by a quarter, 5 and 7 mirror as well.
-  switch (AOrientation) {
-  case 2:
-    return AImage.mirrored(true, false);
-  case 3:
-    return AImage.mirrored(true, true);
-  case 4:
-    return AImage.mirrored(false, true);
-  case 5:
-    return AImage.transformed(QTransform().rotate(90)).mirrored(true, false);
-  case 6:
-    return AImage.transformed(QTransform().rotate(90));
-  case 7:
-    return AImage.transformed(QTransform().rotate(90)).mirrored(false, true);
-  case 8:
-    return AImage.transformed(QTransform().rotate(270));
-  default:
-    return AImage;
-  }
 }

@@ -1,8 +1,7 @@
-// Orientation of photos: reading the EXIF orientation tag (through libexif) and turning
-// or mirroring a decoded picture upright.
+// Orientation of photos: the EXIF orientation tag, read through libexif. The JPEG
+// decoder turns or mirrors a photo upright as it reads the rows (Jpeg.cpp).
 #pragma once
 
-#include <QImage>
 #include <cstddef>
 
 // The orientation value (1 to 8) of the EXIF block held in a JPEG APP1 marker's data
@@ -13,8 +12,3 @@ int ExifOrientation(const unsigned char *AData, size_t ASize) noexcept;
 
 // True for the orientations that swap width and height (5 to 8).
 inline bool OrientationSwapsSides(int AOrientation) { return AOrientation >= 5 && AOrientation <= 8; }
-
-// The picture as it is meant to be seen, for a picture stored with the given EXIF
-// orientation (1 to 8; any other value leaves it as it is). The format is kept; a null
-// image when the memory for the turned picture cannot be had.
-QImage ApplyOrientation(const QImage &AImage, int AOrientation);

@@ -21,10 +21,12 @@ QMetaObject::Connection ConnectHandler(TSender *ASender, TSignal ASignal, TRecei
                                        THandler AHandler) {
   return QObject::connect(ASender, ASignal, AReceiver, [AReceiver, AHandler] {
     CallHandler([&] {
-      if constexpr (std::is_member_function_pointer_v<THandler>)
+      if constexpr (std::is_member_function_pointer_v<THandler>) {
         (AReceiver->*AHandler)();
-      else
+      } else {
+        static_cast<void>(AReceiver); // the receiver only keeps the connection's lifetime
         AHandler();
+      }
     });
   });
 }

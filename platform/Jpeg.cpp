@@ -401,7 +401,6 @@ TJpegDecoded Decode(const unsigned char *AData, unsigned long ASize, std::FILE *
   QImage image;
   quint32 *strip = nullptr; // plain memory: ReadPixels may longjmp over its own frame
   if (step == stOk) {
-    // A null image when the memory cannot be had.
     // The bitmap has the upright layout from the start: a photo stored on its side is
     // turned strip by strip as it is read, so no second bitmap is ever needed.
     const int width = int(state.Info.output_width), height = int(state.Info.output_height);
@@ -528,6 +527,8 @@ bool Encode(const QImage &ABitmap, int AQuality, QIODevice *ADevice, QByteArray 
   }
 }
 } // namespace
+
+int JpegMaxSide() { return JPEG_MAX_DIMENSION; }
 
 bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError, QString *ADetail) {
   return Encode(ABitmap, AQuality, nullptr, AOut, AError, ADetail);

@@ -65,3 +65,6 @@ bool EncodeJpegToDevice(const QImage &ABitmap, int AQuality, QIODevice *ADevice,
                         QString *ADetail = nullptr);
 bool EncodeJpeg(const QImage &ABitmap, int AQuality, QByteArray *AOut, TJpegError *AError = nullptr,
                 QString *ADetail = nullptr);
+// The longest side a JPEG file can have (libjpeg's limit); a wider or higher bitmap is
+// refused with jeTooLarge before anything is written.
+int JpegMaxSide();

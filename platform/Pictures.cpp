@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QSaveFile>
+#include <QtNumeric>
 #include <QtEndian>
 #include <climits>
 #include <cstdio>
@@ -66,6 +67,23 @@ QString ReasonTooLarge(QSize ASize, qint64 AMaxPixels) {
 
 QString ReasonNotBmp() { return QStringLiteral("a fájl nem BMP-kép, vagy sérült."); }
 
+QString ReasonEmpty() { return QStringLiteral("a fájl üres."); }
+
+QString ReasonUnreadable(const QString &AWhy) { return QStringLiteral("a fájl nem olvasható (%1).").arg(AWhy); }
+
+QString ReasonUnknownFormat() {
+  return QStringLiteral("ismeretlen képformátum; csak BMP- és JPEG-képet lehet megnyitni.");
+}
+
+QString ReasonNothingToSave() { return QStringLiteral("nincs menthető kép."); }
+
+// Files longer than AMaxBytes are not read at all.
+void CheckFileSize(const QFile &AFile, qint64 AMaxBytes) {
+  const qint64 size = AFile.size();
+  if (size > AMaxBytes)
+    throw EReason{QStringLiteral("a fájl túl nagy (%1 bájt).").arg(Count(size))};
+}
+
 // Converts a freshly read picture to the program's pixel format.
 QImage ToBitmapFormat(QImage AImage) {
   if (AImage.format() != QImage::Format_RGB32)
@@ -87,22 +105,21 @@ void OpenForReading(QFile &AFile) {
   if (!AFile.open(QIODevice::ReadOnly)) {
     if (AFile.error() == QFileDevice::PermissionsError || !info.isReadable())
       throw EReason{QStringLiteral("a fájl nem olvasható (nincs hozzá jogosultság).")};
-    throw EReason{QStringLiteral("a fájl nem olvasható (%1).").arg(AFile.errorString())};
+    throw EReason{ReasonUnreadable(AFile.errorString())};
   }
   if (AFile.size() == 0)
-    throw EReason{QStringLiteral("a fájl üres.")};
+    throw EReason{ReasonEmpty()};
 }
 
 QByteArray ReadWholeFile(QFile &AFile, qint64 AMaxBytes) {
+  CheckFileSize(AFile, AMaxBytes);
   const qint64 size = AFile.size();
-  if (size > AMaxBytes)
-    throw EReason{QStringLiteral("a fájl túl nagy (%1 bájt).").arg(Count(size))};
   QByteArray data(size, Qt::Uninitialized); // std::bad_alloc when memory is short
   qint64 done = 0;
   while (done < size) {
     const qint64 got = AFile.read(data.data() + done, size - done);
     if (got < 0)
-      throw EReason{QStringLiteral("a fájl nem olvasható (%1).").arg(AFile.errorString())};
+      throw EReason{ReasonUnreadable(AFile.errorString())};
     if (got == 0)
       break; // the file got shorter meanwhile: decode what there is
     done += got;
@@ -117,7 +134,7 @@ QString JpegReason(const TJpegDecoded &AResult, qint64 AMaxPixels) {
   case jeNone:
     break;
   case jeEmpty:
-    return QStringLiteral("a fájl üres.");
+    return ReasonEmpty();
   case jeZeroSize:
     reason = QStringLiteral("a kép szélessége vagy magassága nulla.");
     break;
@@ -167,9 +184,7 @@ QImage ReadJpeg(const QByteArray &AData, qint64 AMaxPixels, QSize ABox = QSize()
 // Decodes an open JPEG file as libjpeg reads it, without a copy of the whole file.
 QImage ReadJpegFile(QFile &AFile, qint64 AMaxBytes, qint64 AMaxPixels, QSize ABox = QSize(),
                     QSize *AFullSize = nullptr) {
-  const qint64 size = AFile.size();
-  if (size > AMaxBytes)
-    throw EReason{QStringLiteral("a fájl túl nagy (%1 bájt).").arg(Count(size))};
+  CheckFileSize(AFile, AMaxBytes);
   const int handle = AFile.handle() >= 0 ? ::dup(AFile.handle()) : -1;
   std::FILE *stream = handle >= 0 ? ::fdopen(handle, "rb") : nullptr;
   if (!stream) {
@@ -225,9 +240,14 @@ TBmpHeader PeekBmpHeader(QIODevice &ADevice) {
   header.RunLength = compression == 1 || compression == 2;
   const bool uncompressed = compression == 0 /* BI_RGB */ || compression == 3 /* BI_BITFIELDS */;
   if (uncompressed && bitCount > 0 && bitCount <= 32) {
+    // A row takes up to 2^33 bytes and there are up to 2^31 rows: the length the header
+    // asks for may be more than 64 bits can count. No file is that long.
     const qint64 stride = (header.Width * bitCount + 31) / 32 * 4;
     const qint64 dataStart = qMax<qint64>(offBits, 14 + qint64(infoSize));
-    header.Truncated = ADevice.size() < dataStart + stride * header.Height;
+    qint64 dataBytes = 0;
+    qint64 fileBytes = 0;
+    header.Truncated = qMulOverflow(stride, header.Height, &dataBytes) ||
+                       qAddOverflow(dataStart, dataBytes, &fileBytes) || ADevice.size() < fileBytes;
   }
   return header;
 }
@@ -283,7 +303,7 @@ QImage ReadBmp(QIODevice &ADevice, qint64 AMaxPixels, QSize ABox = QSize(), QSiz
   image.fill(0);
   if (!reader.read(&image)) {
     if (reader.error() == QImageReader::DeviceError)
-      throw EReason{QStringLiteral("a fájl nem olvasható (%1).").arg(reader.errorString())};
+      throw EReason{ReasonUnreadable(reader.errorString())};
     throw EReason{ReasonNotBmp()};
   }
   return ToBitmapFormat(std::move(image));
@@ -295,7 +315,7 @@ QImage ReadPictureFile(const QString &AFileName) {
   OpenForReading(file);
   const TPictureFormat format = FormatOfName(AFileName, true);
   if (format == pfUnknown)
-    throw EReason{QStringLiteral("ismeretlen képformátum; csak BMP- és JPEG-képet lehet megnyitni.")};
+    throw EReason{ReasonUnknownFormat()};
   if (format == pfBmp)
     return ReadBmp(file, MaxPicturePixels);
   return ReadJpegFile(file, MaxJpegFileBytes, MaxPicturePixels);
@@ -387,7 +407,7 @@ QImage DecodePictureData(const QByteArray &AData, const QString &AFormat, const 
     switch (FormatOfName(AFormat, false)) {
     case pfBmp: {
       if (AData.isEmpty())
-        throw EReason{QStringLiteral("a fájl üres.")};
+        throw EReason{ReasonEmpty()};
       QBuffer buffer;
       buffer.setData(AData);
       buffer.open(QIODevice::ReadOnly);
@@ -398,7 +418,7 @@ QImage DecodePictureData(const QByteArray &AData, const QString &AFormat, const 
     case pfUnknown:
       break;
     }
-    throw EReason{QStringLiteral("ismeretlen képformátum; csak BMP- és JPEG-képet lehet megnyitni.")};
+    throw EReason{ReasonUnknownFormat()};
   } catch (const EReason &reason) {
     throw EPlatformError(LoadMessage(AName, reason.Text));
   } catch (const std::bad_alloc &) {
@@ -415,7 +435,7 @@ bool FileExists(const QString &AFileName) {
 
 void SaveBitmapToFile(const QImage &ABitmap, const QString &AFileName) {
   if (ABitmap.isNull())
-    throw EPlatformError(SaveMessage(AFileName, QStringLiteral("nincs menthető kép.")));
+    throw EPlatformError(SaveMessage(AFileName, ReasonNothingToSave()));
   // Qt's BMP writer stores 32-bit pictures with 24 bits a pixel (and no alpha), so the
   // program's RGB32 bitmaps go in as they are; other formats are made RGB32 first.
   WriteSafely(AFileName, [&](QIODevice &ADevice) {
@@ -431,11 +451,7 @@ void SaveBitmapToFile(const QImage &ABitmap, const QString &AFileName) {
 
 void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName) {
   if (ABitmap.isNull())
-    throw EPlatformError(SaveMessage(AFileName, QStringLiteral("nincs menthető kép.")));
-  const QString tooLarge =
-      QStringLiteral("a kép túl nagy a JPEG formátumhoz (legfeljebb 65500 × 65500 képpont lehet).");
-  if (ABitmap.width() > 65500 || ABitmap.height() > 65500)
-    throw EPlatformError(SaveMessage(AFileName, tooLarge));
+    throw EPlatformError(SaveMessage(AFileName, ReasonNothingToSave()));
   // Encoded straight into the file as it is made: no copy of the whole file in memory.
   WriteSafely(AFileName, [&](QIODevice &ADevice) {
     TJpegError error = jeNone;
@@ -448,8 +464,9 @@ void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName) {
       return false; // the file says why
     case jeOutOfMemory:
       throw std::bad_alloc();
-    case jeTooLarge:
-      reason = tooLarge;
+    case jeTooLarge: // refused before a byte is written
+      reason = QStringLiteral("a kép túl nagy a JPEG formátumhoz (legfeljebb %1 × %1 képpont lehet).")
+                   .arg(JpegMaxSide());
       break;
     default:
       reason = QStringLiteral("a kép nem alakítható JPEG formátumúvá.");

@@ -38,6 +38,10 @@ ZORVANKA_DESKTOP_DEPS=(xvfb xauth x11-xserver-utils openbox metacity kwin-x11 kw
 ZORVANKA_TEST_DEPS=("${ZORVANKA_DESKTOP_DEPS[@]}" xdotool x11-utils imagemagick libjpeg-turbo-progs
   librsvg2-bin libgtk-3-bin diffoscope-minimal "${ZORVANKA_PACKAGE_DEPS[@]}")
 
+# What the libFuzzer build needs besides: clang and its sanitizer and fuzzer runtimes
+# (only recommended by clang, so named here).
+ZORVANKA_FUZZ_DEPS=(clang libclang-rt-14-dev)
+
 # Configures and builds into $1 (Release): everything, or only the targets named after it.
 zorvanka_build() {
   local dir=$1

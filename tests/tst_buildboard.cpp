@@ -84,6 +84,55 @@ private slots:
         QCOMPARE(tile->size(), tile->Bitmap().size());
   }
 
+  // A picture shown smaller than it is gets averaged, not sampled: black and white stripes
+  // one pixel wide, shown at half their size, come out grey all over, where picking every
+  // other pixel leaves them black or white. The board scales the whole cut picture once,
+  // at its first paint; an image control on its own (the viewers, the preview) scales its
+  // picture itself.
+  void picturesShownSmallerAreSmoothed_data() {
+    QTest::addColumn<bool>("board");
+    QTest::newRow("the board's tiles") << true;
+    QTest::newRow("an image control") << false;
+  }
+  void picturesShownSmallerAreSmoothed() {
+    QFETCH(bool, board);
+    QImage stripes(2000, 1400, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+      stripes.setPixel(x, 0, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    for (int y = 1; y < stripes.height(); ++y)
+      memcpy(stripes.scanLine(y), stripes.constScanLine(0), size_t(stripes.bytesPerLine()));
+
+    QList<TImage *> shown;
+    std::unique_ptr<TImage> alone;
+    if (board) {
+      // 1000 x 700 on screen: each 500 x 700 piece on a 250 x 350 tile.
+      QVERIFY(SetClientSize(FForm.get(), 1030, 730));
+      Build(stripes, {4, 2});
+      for (const auto &row : Probe().Tiles())
+        for (TImage *tile : row)
+          if (tile->isVisibleTo(FForm->Client()))
+            shown << tile;
+      QCOMPARE(shown.first()->size(), QSize(250, 350));
+    } else {
+      alone = std::make_unique<TImage>();
+      alone->SetBitmap(stripes);
+      alone->SetStretch(true);
+      alone->resize(1000, 700);
+      shown << alone.get();
+    }
+    for (TImage *image : shown) {
+      const QImage drawn = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      QCOMPARE(drawn.size(), image->size());
+      for (int y = 0; y < drawn.height(); y += 7)
+        for (int x = 0; x < drawn.width(); ++x) {
+          const int grey = qGreen(drawn.pixel(x, y));
+          if (grey < 96 || grey > 160)
+            QFAIL(qPrintable(
+                QStringLiteral("tile %1 at %2,%3: %4, not grey").arg(image->Tag()).arg(x).arg(y).arg(grey)));
+        }
+    }
+  }
+
   void aNewGameReleasesTheOldBoard() {
     Build(PatternImage(400, 300), {4, 3});
     QList<QPointer<TImage>> old;

@@ -77,16 +77,6 @@ class TestDesktop : public TGameFixture {
     });
   }
 
-  void StartGame() {
-    auto probe = Probe();
-    probe.Picture() = std::make_unique<TPicture>();
-    probe.Picture()->Assign(PatternImage(400, 300));
-    probe.Division() = {4, 3};
-    probe.MaxDivision() = {8, 6};
-    FForm->EnableGameMenus();
-    probe.V->BuildBoard();
-  }
-
 private slots:
   void cleanup() {
     TGameFixture::cleanup();
@@ -142,7 +132,7 @@ private slots:
       QVERIFY(PatternImage(640, 480).save(path, "BMP"));
     else
       SaveJpegToFile(PatternImage(640, 480), path);
-    StartGame();
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     auto probe = Probe();
     const TPicture *picture = probe.Picture().get();
     const QString arrangement = probe.Arrangement();
@@ -232,7 +222,7 @@ private slots:
   void otherDropsAreRefused() {
     QFETCH(QStringList, names);
     QFETCH(bool, remote);
-    StartGame();
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     const QString arrangement = Probe().Arrangement();
     QStringList paths;
     for (const QString &name : names) {

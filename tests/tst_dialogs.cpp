@@ -7,7 +7,10 @@
 #include "tests/TestSupport.h"
 
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +77,41 @@ private slots:
     QCOMPARE(geometry.topLeft(), QPoint(main.left() + (main.width() - 192) / 2, main.top() + (main.height() - 156) / 2));
     QCOMPARE(cursor, crHourGlass); // the About box leaves the cursor alone
     QCOMPARE(Screen::Cursor(), crHourGlass);
+  }
+
+  // A message box keeps room for its whole title beside the frame's buttons: its title
+  // written in the bold title font, and six title-bar heights for four buttons and the
+  // room around the title, less the frame's sides. The room is the box's last row, a
+  // spacer across the whole grid.
+  void aMessageBoxHasRoomForItsTitle_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Vége") << QStringLiteral("Vége");
+    QTest::newRow("Zorvanka") << QStringLiteral("Zorvanka");
+    QTest::newRow("a long title") << QStringLiteral("Hosszú cím, WWWWWWWWWW mmmmmmmmmm");
+  }
+  void aMessageBoxHasRoomForItsTitle() {
+    QFETCH(QString, title);
+    int room = -1;
+    int expected = 0;
+    TModalAnswer answer([&](QWidget *AModal) {
+      auto *box = qobject_cast<QMessageBox *>(AModal);
+      QVERIFY(box);
+      auto *grid = qobject_cast<QGridLayout *>(box->layout());
+      QVERIFY(grid);
+      QLayoutItem *last = grid->itemAtPosition(grid->rowCount() - 1, 0);
+      QVERIFY(last && last->spacerItem());
+      room = last->spacerItem()->sizeHint().width();
+      QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+      font.setBold(true);
+      const QFontMetrics metrics(font);
+      const QMargins frame = CurrentFrame(box);
+      const int titleBar = qMax(frame.top() - frame.bottom(), metrics.height() + 6);
+      expected = metrics.horizontalAdvance(title) + 6 * titleBar - frame.left() - frame.right();
+      box->close();
+    });
+    TApplication::MessageBox(QStringLiteral("Sikerült!"), title);
+    QVERIFY(answer.Fired());
+    QCOMPARE(room, expected);
   }
 
   void keysAndTheCloseBox_data() {

@@ -14,6 +14,7 @@
 #include <QStorageInfo>
 #include <QtTest>
 #include <cerrno>
+#include <stdexcept>
 #include <cstring>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -37,18 +38,6 @@ void WriteAll(const QString &AFileName, const QByteArray &AData) {
 
 class TestErrorReport : public TGameFixture {
   Q_OBJECT
-
-  // A running game of the given picture, as a confirmed New-game dialog leaves it.
-  void StartGame(const QImage &APicture, TDivision ADivision, TDivision ALimits) {
-    auto probe = Probe();
-    probe.V->FreeGame();
-    probe.Picture() = std::make_unique<TPicture>();
-    probe.Picture()->Assign(APicture);
-    probe.Division() = ADivision;
-    probe.MaxDivision() = ALimits;
-    FForm->EnableGameMenus();
-    probe.V->BuildBoard();
-  }
 
   // The tiles' numbers row by row, to see that the game is where it was.
   QString Board() {
@@ -110,16 +99,16 @@ private slots:
     auto restore = qScopeGuard([] { TApplication::SetMessageBoxHook(nullptr); });
 
     if (source == QLatin1String("menu")) {
-      StartGame(PatternImage(2, 2), {3, 3}, {3, 3});
+      Probe().StartGame(PatternImage(2, 2), {3, 3}, {3, 3});
       Screen::SetCursor(crDefault);
       QTest::keyClick(FForm.get(), Qt::Key_J);
     } else if (source == QLatin1String("key")) {
-      StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
+      Probe().StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
       Probe().MakeBoard(QStringLiteral("1 2 / 4 3"));
       QTest::keyClick(FForm.get(), Qt::Key_Left); // tile 3 moves left into the gap: solved
       QVERIFY(Probe().Solved());
     } else {
-      StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
+      Probe().StartGame(PatternImage(300, 200), {2, 2}, {4, 4});
       TFormUj dialog(FForm.get());
       dialog.SetDivision({2, 2}, {4, 4});
       TModalAnswer answer([&](QWidget *) {
@@ -139,6 +128,47 @@ private slots:
     QCOMPARE(shown, reports);
     QCOMPARE(captions.last(), QStringLiteral("Zorvanka"));
     CheckTheProgramGoesOn();
+  }
+
+  // The boundary called from plain code, outside any event: the handler's exception is
+  // reported once, right there, and goes no further, so the code after the call runs. An
+  // exception let through would reach the application's last-resort catch in event
+  // delivery instead, which shows the same text: only a call from outside events tells.
+  void theHandlerBoundaryKeepsTheException_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("the program's error") << 0 << InjectedText;
+    QTest::newRow("out of memory") << 1 << QStringLiteral("Nincs elég memória a művelethez.");
+    QTest::newRow("a standard exception") << 2 << QStringLiteral("vector::at");
+    QTest::newRow("anything else") << 3 << QStringLiteral("Ismeretlen hiba történt.");
+  }
+  void theHandlerBoundaryKeepsTheException() {
+    QFETCH(int, kind);
+    QFETCH(QString, report);
+    QStringList shown;
+    TApplication::SetMessageBoxHook([&](const QString &AText, const QString &) {
+      shown << AText;
+      return int(mrOk);
+    });
+    auto restore = qScopeGuard([] { TApplication::SetMessageBoxHook(nullptr); });
+    bool returned = true;
+    bool goneOn = false;
+    try {
+      returned = CallHandler([kind] {
+        switch (kind) {
+        case 0: throw EPlatformError(InjectedText);
+        case 1: throw std::bad_alloc();
+        case 2: throw std::out_of_range("vector::at");
+        default: throw 42;
+        }
+      });
+      goneOn = true;
+    } catch (...) {
+      QFAIL("the exception left the handler boundary");
+    }
+    QVERIFY(!returned);
+    QVERIFY(goneOn);
+    QCOMPARE(shown, QStringList{report});
   }
 
   void aFailedOpeningIsReportedAndChangesNothing_data() {
@@ -166,7 +196,7 @@ private slots:
     QFETCH(QString, reason);
     const QString path = FDir->filePath(name);
     WriteAll(path, content);
-    StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
+    Probe().StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
     const QString board = Board();
     const qint64 picture = Probe().Picture()->Bitmap().cacheKey();
     TMessageLog log;
@@ -207,7 +237,7 @@ private slots:
     QFETCH(QString, reason);
     QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("mappa")));
     const QString path = FDir->filePath(name);
-    StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
+    Probe().StartGame(PatternImage(300, 200), {3, 2}, {6, 4});
     const QString board = Board();
     TMessageLog log;
     TFileDialogScript files({{path, entry}});

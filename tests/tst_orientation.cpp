@@ -174,17 +174,24 @@ private slots:
     QVERIFY(Near(preview.Image.pixel(0, 0), Quarters[0]));
   }
 
-  // The decoder turns the picture as it reads it, strip by strip; every pixel must land
-  // where turning the unturned decode puts it. Odd sizes leave a short last strip, and
-  // the preview path scales before turning.
+  // The decoder turns the picture as it reads it, strip by strip of 64 stored rows; every
+  // pixel must land where the camera's own layout says it came from, so laying the turned
+  // picture out as the camera stores it gives back the unturned decode. Odd sizes leave a
+  // short last strip: alone, or after two full ones, where a strip handled at the wrong
+  // length writes over the columns the full strips made (or past the bitmap). The preview
+  // path scales before turning.
   void turnedWhileDecodingMatchesTurnedAfter_data() {
     QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("size");
     for (int o = 2; o <= 8; ++o)
-      QTest::addRow("%d", o) << o;
+      QTest::addRow("%d, 37 x 53", o) << o << QSize(37, 53);
+    for (int o = 5; o <= 8; ++o)
+      QTest::addRow("%d, 37 x 150: strips of 64, 64 and 22 rows", o) << o << QSize(37, 150);
   }
   void turnedWhileDecodingMatchesTurnedAfter() {
     QFETCH(int, orientation);
-    QImage stored(37, 53, QImage::Format_RGB32);
+    QFETCH(QSize, size);
+    QImage stored(size, QImage::Format_RGB32);
     for (int y = 0; y < stored.height(); ++y)
       for (int x = 0; x < stored.width(); ++x)
         stored.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 29) & 255, (x * y) & 255));
@@ -195,7 +202,7 @@ private slots:
       const TJpegDecoded plain = DecodeJpeg(WithApp1(jpeg, OrientationBlock(1)), options);
       const TJpegDecoded turned = DecodeJpeg(WithApp1(jpeg, OrientationBlock(orientation)), options);
       QVERIFY(plain.Ok() && turned.Ok());
-      QCOMPARE(turned.Image, ApplyOrientation(plain.Image, orientation));
+      QCOMPARE(Stored(turned.Image, orientation), plain.Image);
     }
   }
 

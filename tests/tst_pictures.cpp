@@ -640,6 +640,10 @@ void TestPictures::RefusesBadFiles_data() {
                                             << suContent << QStringLiteral("20000 × 20000");
   QTest::newRow("BMP claims 16385 x 16384") << "claims2.bmp" << BmpHeader(16385, -16384, 32, 100) + Garbage(100)
                                             << suContent << tooLarge;
+  // A row of 6214872168 bytes times 2138996092 rows: more bytes than 64 bits can count.
+  QTest::newRow("BMP claims 1553718042 x 2138996092, 32 bits")
+      << "huge.bmp" << BmpHeader(1553718042, 2138996092, 32, 100) + Garbage(100) << suContent
+      << QStringLiteral("1553718042 × 2138996092");
   const QByteArray bmp = BmpBytes(PatternImage(64, 64));
   QTest::newRow("BMP cut in half") << "half.bmp" << bmp.left(bmp.size() / 2) << suContent
                                    << QStringLiteral("csonka");
@@ -835,6 +839,8 @@ void TestPictures::FailedSaveKeepsOldFile_data() {
     QTest::addRow("%s, BMP", failure) << QString::fromLatin1(failure) << false;
     QTest::addRow("%s, JPEG", failure) << QString::fromLatin1(failure) << true;
   }
+  // libjpeg's own limit on a side, refused before a byte is written.
+  QTest::addRow("wider than JPEG allows, JPEG") << QStringLiteral("wider than JPEG allows") << true;
 }
 
 // Restores the file size limit and SIGXFSZ's action when the test ends, however it ends.
@@ -873,7 +879,11 @@ void TestPictures::FailedSaveKeepsOldFile() {
   memcpy(source.bits(), noise.constData(), size_t(noise.size()));
 
   std::unique_ptr<TFileSizeLimit> limit;
-  if (failure == QLatin1String("file too large")) {
+  if (failure == QLatin1String("wider than JPEG allows")) {
+    writeOld(target);
+    source = QImage(65501, 1, QImage::Format_RGB32);
+    source.fill(Qt::gray);
+  } else if (failure == QLatin1String("file too large")) {
     // The disk fills up half way: the write fails after the old file's size.
     writeOld(target);
     limit = std::make_unique<TFileSizeLimit>(16384);
@@ -913,6 +923,8 @@ void TestPictures::FailedSaveKeepsOldFile() {
   QVERIFY2(!saved, "the save succeeded");
   QVERIFY2(message.contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(target))), qPrintable(message));
   QVERIFY2(message.contains(QStringLiteral("nem menthető")), qPrintable(message));
+  if (failure == QLatin1String("wider than JPEG allows"))
+    QVERIFY2(message.contains(QStringLiteral("65500 × 65500")), qPrintable(message));
   QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   const QString kept = failure == QLatin1String("target is a folder") ? target + QStringLiteral("/inside.txt") : target;

@@ -214,7 +214,7 @@ private slots:
     WalkTheGap(numbers, at, division, [&](int ARange) {
       [&] { QCOMPARE(ARange, 4); }();
       return draws[drawn++ % draws.size()];
-    });
+    }, [&](int ARow, int AColumn) { return OnBoard(division, {ARow, AColumn}); });
     const int cells = division.Columns * division.Rows;
     QCOMPARE(drawn, cells * cells); // steps off the board count too
     QCOMPARE(Text(numbers), after);

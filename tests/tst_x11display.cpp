@@ -137,8 +137,7 @@ private slots:
   // Each window is sized by its own frame, whatever was shown before it: the About box
   // once first, once after windows of other sizes, and twice in a row.
   void everyDialogTakesItsBoundsWithItsOwnFrame() {
-    auto probe = Probe();
-    probe.StartGame(PatternImage(800, 600), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(800, 600), {4, 3}, {8, 6});
     const QRect main = Outside(FForm.get()).Outer();
     const QRect about((main.width() - 192) / 2 + main.left(), (main.height() - 156) / 2 + main.top(), 192, 156);
     const QSize area = FForm->screen()->availableGeometry().size();

@@ -12,6 +12,23 @@ starts=${2:-20}
 pid=""
 trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null' EXIT
 
+# The program's main window, once it is up (30 s at most). xdotool search walks the whole
+# window tree and dies of an X error (BadWindow in X_GetWindowAttributes) when a window
+# goes away under it, and windows do go while the program starts: it makes and drops an
+# unmapped stand-in window or two to ask the window manager for frames, and the X server
+# takes down the windows of the run before when it gets round to it. On a loaded machine
+# those moments last long enough to be hit; a search that died is made again.
+main_window() {
+  local i found
+  for ((i = 0; i < 300; i++)); do
+    found=$(xdotool search --onlyvisible --name '^Zorvanka$' 2>/dev/null | head -n1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # Whether the window manager has the window $window maximised.
 maximised() {
   local state
@@ -22,8 +39,7 @@ maximised() {
 for ((start = 1; start <= starts; start++)); do
   "$program" 2>/dev/null &
   pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zorvanka$' | head -n1)
-  [ -n "$window" ] || { echo "FAIL: start $start: no window titled Zorvanka"; exit 1; }
+  window=$(main_window) || { echo "FAIL: start $start: no window titled Zorvanka"; exit 1; }
   # Maximised by the window manager (it may take its time on a loaded machine), and still
   # so a moment later, after whatever it does next.
   for i in $(seq 1 200); do
@@ -39,5 +55,11 @@ for ((start = 1; start <= starts; start++)); do
   kill "$pid"
   wait "$pid" 2>/dev/null
   pid=""
+  # The X server takes the window down after the program has gone: the next start must not
+  # find this one (10 s at most).
+  for i in $(seq 1 100); do
+    xwininfo -id "$window" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
 done
 echo "maximised at each of $starts starts"

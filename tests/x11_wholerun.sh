@@ -4,7 +4,9 @@
 #  1. a new game, moves, F5, both viewers, a save, a failed open of an undecodable file,
 #     a failed save, another new game cancelled, "Kilépés": the run ends with status 0
 #     and, in the sanitizer build, without a leak or error report;
-#  2. with a private home and temporary folder, an open and a save through the file
+#  2. a whole game by the keyboard alone: F10 and "Új...", the file dialog, a 2 x 2
+#     division, arrows until "Vége", the About box through Alt, "Kilépés" through F10;
+#  3. with a private home and temporary folder, an open and a save through the file
 #     dialogs, then SIGTERM while a dialog is up: the run ends as "Kilépés" ends it, and
 #     both folders are as they were, the saved picture aside; SIGINT and SIGHUP too.
 #   usage: x11_wholerun.sh PROGRAM
@@ -138,7 +140,36 @@ game_menu 3                                   # Kilépés
 finish
 echo "run 1 ended cleanly"
 
-echo "run 2: ended by SIGTERM"
+echo "run 2: a whole game by the keyboard alone"
+start "$program"
+keys F10                                      # the "Játék" menu, "Új..." chosen
+active '^Zorvanka$'
+keys Return
+active '^Új$'
+keys space                                    # Megnyitás...
+answer_file_dialog "$work/kep.bmp"
+active '^Új$'
+keys Tab Tab Tab space                        # 2 x 2, Ok
+active '^Zorvanka$'
+# Walking the gap round the 2 x 2 board, always the same way, passes every arrangement
+# a shuffle can leave, the whole picture among them, within 12 moves; an arrow with no
+# tile on its side of the gap does nothing, which costs at most 3 presses at the start.
+for i in $(seq 1 20); do
+  keys "$(echo Left Up Right Down | cut -d' ' -f$(((i - 1) % 4 + 1)))"
+  [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == Vége ]] && break
+done
+active '^Vége$'                               # "Sikerült!"
+keys Return
+active '^Zorvanka$'
+keys Alt_L Right Right Return Return          # the "Névjegy" menu, "Névjegy..."
+active '^Névjegy$'
+keys Return
+active '^Zorvanka$'
+keys F10 Down Down Return                     # Kilépés
+finish
+echo "run 2 ended cleanly"
+
+echo "run 3: ended by SIGTERM"
 home=$work/home
 tmp=$work/tmp
 mkdir -p "$home" "$tmp" "$work/runtime"
@@ -168,7 +199,7 @@ after_home=$(listing "$home" | grep -vx './mentett.bmp')
 after_tmp=$(listing "$tmp")
 [ "$after_home" = "$before_home" ] || fail "the home changed: $(diff <(echo "$before_home") <(echo "$after_home"))"
 [ "$after_tmp" = "$before_tmp" ] || fail "the temporary folder changed: $(diff <(echo "$before_tmp") <(echo "$after_tmp"))"
-echo "run 2 ended cleanly and left nothing behind"
+echo "run 3 ended cleanly and left nothing behind"
 
 for signal in INT HUP; do
   echo "run with SIG$signal while the New-game dialog is up"
