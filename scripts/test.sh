@@ -19,9 +19,11 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$ZORVANKA_ROOT/tests/lsan.supp:print_suppressions=0
   cd "$dir"
-  # Left out: the benchmarks measure speed, which means nothing under the sanitizer, and the
-  # package test builds and installs its own Release build, nothing of this one.
-  ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E '^(bench_|x11_package$)'
+  # Left out: the benchmarks measure speed, which means nothing under the sanitizer; the
+  # package test builds and installs its own Release build, nothing of this one; and the
+  # start-up test only starts the program forty times over to watch the window managers,
+  # which the ordinary suite does.
+  ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E '^(bench_|x11_package$|x11_startup_)'
   exit
 fi
 
