@@ -271,7 +271,7 @@ void TFormFo::WindowBoundsChanged() {
   // Restored, once the window was up maximised, to the bounds it was given with a frame
   // that the window manager could not tell before (it announces no frames): they are set
   // once more with the frame it really has. Bounds it chose otherwise stay.
-  if (!FMaximisedSeen || FRestoreCorrected || Maximised() || covering || !Normal())
+  if (!FMaximisedSeen || FRestoreCorrected || Maximised() || covering || !InNormalState(this))
     return;
   const std::optional<QMargins> frame = ReportedFrame(this);
   if (!frame || *frame == FRestoredFrame || geometry() != RestoredBounds.marginsRemoved(FRestoredFrame))
@@ -279,8 +279,4 @@ void TFormFo::WindowBoundsChanged() {
   FRestoreCorrected = true;
   resize(RestoredBounds.size().shrunkBy(*frame));
   move(RestoredBounds.topLeft());
-}
-
-bool TFormFo::Normal() const {
-  return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }

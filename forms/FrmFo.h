@@ -82,7 +82,6 @@ private:
   // The window's place, size or state changed: the dialog geometry is measured while it is
   // maximised, and its first restore checked.
   void WindowBoundsChanged();
-  bool Normal() const;
   // Runs AAction with the game controller; once the controller is released (the window
   // was closed) nothing runs. Every handler reaches the controller this way.
   template <class TAction> void WithController(TAction &&AAction) {

@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 

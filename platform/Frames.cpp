@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #ifdef ZORVANKA_X11
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
@@ -51,10 +52,6 @@ TKnownFrames &Known() {
 
 int KindOf(const QWidget *AWindow) { return int(AWindow->windowFlags()); }
 
-bool Normal(const QWidget *AWindow) {
-  return !(AWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-}
-
 #ifdef ZORVANKA_X11
 namespace X11 {
 template <class T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
@@ -68,12 +65,26 @@ xcb_window_t Root(xcb_connection_t *AConnection) {
   return xcb_setup_roots_iterator(xcb_get_setup(AConnection)).data->root;
 }
 
+// An atom stays what it is while the connection lasts, so each name costs the server one
+// round trip in a run, not one per frame looked up (moves and resizes look one up).
 xcb_atom_t Atom(xcb_connection_t *AConnection, const char *AName) {
+  static xcb_connection_t *connection = nullptr;
+  static QHash<QByteArray, xcb_atom_t> atoms;
+  if (connection != AConnection) {
+    atoms.clear();
+    connection = AConnection;
+  }
+  const QByteArray name(AName);
+  if (const auto found = atoms.constFind(name); found != atoms.constEnd())
+    return *found;
   TReply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(AConnection,
-                            xcb_intern_atom(AConnection, 0, static_cast<uint16_t>(std::strlen(AName)), AName), nullptr),
+      xcb_intern_atom_reply(AConnection, xcb_intern_atom(AConnection, 0, static_cast<uint16_t>(name.size()), AName),
+                            nullptr),
       &std::free);
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  if (!reply)
+    return XCB_ATOM_NONE;
+  atoms.insert(name, reply->atom);
+  return reply->atom;
 }
 
 // A property of 32-bit values (cardinals, atoms, windows); empty when it is not set.
@@ -259,9 +270,13 @@ std::optional<QMargins> ReportedFrame(const QWidget *AWindow) {
     return std::nullopt;
   TKnownFrames &known = Known();
   known.LastSeen = *frame;
-  if (Normal(window))
+  if (InNormalState(window))
     known.ByKind.insert(KindOf(window), *frame);
   return frame;
+}
+
+bool InNormalState(const QWidget *AWindow) {
+  return !(AWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
 QMargins CurrentFrame(const QWidget *AWindow) {
@@ -321,7 +336,7 @@ bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
 }
 
 void TFrameKeeper::Check() {
-  if (FCorrected || !FWindow->isVisible() || !FOuter.isValid() || !Normal(FWindow))
+  if (FCorrected || !FWindow->isVisible() || !FOuter.isValid() || !InNormalState(FWindow))
     return;
   const std::optional<QMargins> reported = ReportedFrame(FWindow);
   if (!reported)

@@ -24,6 +24,9 @@ QMargins AnnouncedFrame(const QWidget *AWindow);
 // for a window that is neither maximised nor minimised is kept for its kind.
 std::optional<QMargins> ReportedFrame(const QWidget *AWindow);
 
+// Neither maximised, minimised nor full screen: the state whose frame is known by kind.
+bool InNormalState(const QWidget *AWindow);
+
 // The frame a window has: the reported one once the window is framed, else the announced.
 QMargins CurrentFrame(const QWidget *AWindow);
 

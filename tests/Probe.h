@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/FrmFo.h"
+#include "forms/FrmJelenlegi.h"
 #include "forms/FrmUj.h"
 #include "game/uVezerlo.h"
 #include "platform/Pictures.h"
@@ -12,6 +13,7 @@
 #include <QVector>
 #include <QTest>
 #include <QStringList>
+#include <cmath>
 #include <memory>
 
 class TVezerloProbe {
@@ -174,6 +176,37 @@ inline bool SetClientSize(TFormFo *AForm, int AWidth, int AHeight) {
   const int menuHeight = AForm->height() - AForm->ClientHeight();
   AForm->resize(AWidth, AHeight + menuHeight);
   return QTest::qWaitFor([&] { return AForm->ClientWidth() == AWidth && AForm->ClientHeight() == AHeight; });
+}
+
+// The controls of a dialog that do not lie whole inside its client area, each with its place.
+inline QStringList ControlsNotWhole(const QWidget *ADialog) {
+  QStringList outside;
+  for (const QWidget *control : ADialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    if (control->isVisible() && !ADialog->rect().contains(control->geometry()))
+      outside << QStringLiteral("%1 at %2,%3 %4x%5")
+                     .arg(control->objectName())
+                     .arg(control->x())
+                     .arg(control->y())
+                     .arg(control->width())
+                     .arg(control->height());
+  return outside;
+}
+
+// A game dialog's button beside Ok: "Mégse" in the New-game dialog, "Mentés" in the viewer
+// of the current arrangement; none in the others.
+inline QRect SecondButton(const QWidget *ADialog) {
+  if (const auto *uj = qobject_cast<const TFormUj *>(ADialog))
+    return uj->btMegse->geometry();
+  if (const auto *jelenlegi = qobject_cast<const TFormJelenlegi *>(ADialog))
+    return jelenlegi->btMentes->geometry();
+  return QRect();
+}
+
+// Where a game dialog's 75-pixel buttons go across a client area that wide: the left edge
+// of one centred on the first (AThird 1) or the second (2) third, rounded to the nearest,
+// ties to even.
+inline int ButtonAtThird(int AClientWidth, int AThird) {
+  return int(std::nearbyint(AClientWidth / 3.0L * AThird - 37.5L));
 }
 
 class TFormUjProbe {

@@ -14,8 +14,8 @@
 #include <QStorageInfo>
 #include <QtTest>
 #include <cerrno>
-#include <stdexcept>
 #include <cstring>
+#include <stdexcept>
 #include <sys/mount.h>
 #include <unistd.h>
 

@@ -3,7 +3,6 @@
 // windows and Qt draws their title bars once they are up, yet every control of every
 // dialog is whole and where the design puts it in the client area the dialog really got,
 // and a game plays to "Vége" with the mouse, its clicks going through the compositor.
-#include "forms/FrmJelenlegi.h"
 #include "forms/FrmNevjegy.h"
 #include "tests/Probe.h"
 #include "tests/TestSupport.h"
@@ -12,11 +11,8 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
-#include <cmath>
 
 namespace {
-int Rounded(long double AValue) { return int(std::nearbyint(AValue)); }
-
 // Input as the player gives it: through the Xvfb that shows the compositor's output.
 bool Input(const QStringList &AArguments) {
   QProcess xdotool;
@@ -58,15 +54,9 @@ class TestWayland : public QObject {
               [&seen, AModal] {
                 seen.Name = AModal->objectName();
                 seen.Client = AModal->size();
-                for (const QWidget *control : AModal->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                  if (control->isVisible() && !AModal->rect().contains(control->geometry()))
-                    seen.NotWhole << control->objectName();
-                auto *dialog = static_cast<TFormOk *>(AModal);
-                seen.Ok = dialog->btOk->geometry();
-                if (auto *uj = qobject_cast<TFormUj *>(AModal))
-                  seen.Second = uj->btMegse->geometry();
-                if (auto *jelenlegi = qobject_cast<TFormJelenlegi *>(AModal))
-                  seen.Second = jelenlegi->btMentes->geometry();
+                seen.NotWhole = ControlsNotWhole(AModal);
+                seen.Ok = static_cast<TFormOk *>(AModal)->btOk->geometry();
+                seen.Second = SecondButton(AModal);
                 AModal->close();
               },
               20000);
@@ -155,8 +145,8 @@ private slots:
       if (command == FForm->Eredeti) {
         QCOMPARE(seen.Ok.left(), int((seen.Client.width() - 75) / 2.0L));
       } else {
-        QCOMPARE(seen.Ok.left(), Rounded(seen.Client.width() / 3.0L - 37.5L));
-        QCOMPARE(seen.Second.topLeft(), QPoint(Rounded(seen.Client.width() / 3.0L * 2 - 37.5L), seen.Ok.top()));
+        QCOMPARE(seen.Ok.left(), ButtonAtThird(seen.Client.width(), 1));
+        QCOMPARE(seen.Second.topLeft(), QPoint(ButtonAtThird(seen.Client.width(), 2), seen.Ok.top()));
       }
     }
   }

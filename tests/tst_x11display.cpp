@@ -3,7 +3,6 @@
 // bounds as the X server has them, its controls whole and laid out again for the client
 // area it gets, the dialogs' caption buttons, minimising and maximising a modal dialog,
 // message box width, keys.
-#include "forms/FrmJelenlegi.h"
 #include "forms/FrmNevjegy.h"
 #include "forms/FrmUj.h"
 #include "tests/Probe.h"
@@ -17,23 +16,6 @@
 #include <QScreen>
 #include <QtTest>
 #include <cmath>
-
-namespace {
-int Rounded(long double AValue) { return int(std::nearbyint(AValue)); }
-
-// Every control of the dialog lies whole inside its client area.
-bool Whole(const QWidget *ADialog, QStringList *AOutside) {
-  for (const QWidget *control : ADialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-    if (control->isVisible() && !ADialog->rect().contains(control->geometry()))
-      *AOutside << QStringLiteral("%1 at %2,%3 %4x%5")
-                       .arg(control->objectName())
-                       .arg(control->x())
-                       .arg(control->y())
-                       .arg(control->width())
-                       .arg(control->height());
-  return AOutside->isEmpty();
-}
-} // namespace
 
 class TestX11Display : public QObject {
   Q_OBJECT
@@ -59,13 +41,10 @@ class TestX11Display : public QObject {
                 seen.Name = AModal->objectName();
                 seen.Outside = Outside(AModal);
                 seen.Cursor = Screen::Cursor();
-                Whole(AModal, &seen.NotWhole);
+                seen.NotWhole = ControlsNotWhole(AModal);
                 if (auto *dialog = qobject_cast<TFormOk *>(AModal))
                   seen.Ok = dialog->btOk->geometry();
-                if (auto *dialog = qobject_cast<TFormUj *>(AModal))
-                  seen.Second = dialog->btMegse->geometry();
-                if (auto *dialog = qobject_cast<TFormJelenlegi *>(AModal))
-                  seen.Second = dialog->btMentes->geometry();
+                seen.Second = SecondButton(AModal);
                 if (AAlso)
                   AAlso(AModal);
                 else
@@ -165,8 +144,8 @@ private slots:
         // buttons at the thirds of the client area it really has.
         QVERIFY(outer != Common());
         QCOMPARE(outer.size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
-        QCOMPARE(seen.Ok.left(), Rounded(client.width() / 3.0L - 37.5L));
-        QCOMPARE(seen.Second.left(), Rounded(client.width() / 3.0L * 2 - 37.5L));
+        QCOMPARE(seen.Ok.left(), ButtonAtThird(client.width(), 1));
+        QCOMPARE(seen.Second.left(), ButtonAtThird(client.width(), 2));
         QCOMPARE(seen.Second.top(), seen.Ok.top());
       } else {
         QCOMPARE(outer, Common());
@@ -204,7 +183,7 @@ private slots:
                       ok = dialog->btOk->geometry();
                       megse = dialog->btMegse->geometry();
                       preview = dialog->Image1->geometry();
-                      Whole(dialog, &notWhole);
+                      notWhole = ControlsNotWhole(dialog);
                       dialog->close();
                     },
                     20000);
@@ -217,8 +196,8 @@ private slots:
     QVERIFY(got.isValid() && got != before);
     QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole.join(", ")));
     QCOMPARE(ok.top(), got.height() - 35);
-    QCOMPARE(ok.left(), Rounded(got.width() / 3.0L - 37.5L));
-    QCOMPARE(megse.topLeft(), QPoint(Rounded(got.width() / 3.0L * 2 - 37.5L), ok.top()));
+    QCOMPARE(ok.left(), ButtonAtThird(got.width(), 1));
+    QCOMPARE(megse.topLeft(), QPoint(ButtonAtThird(got.width(), 2), ok.top()));
     // Fitted into the area right of the group boxes and above the buttons, in its middle.
     const QRect area(QPoint(105, 10), QPoint(got.width() - 11, ok.top() - 11));
     QVERIFY(area.contains(preview));

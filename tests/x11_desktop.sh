@@ -66,8 +66,8 @@ for round in 1 2; do
   [ $((uy + uh)) = $((cy + ch - 30)) ] || fail "the dialog's bottom is at $((uy + uh)), not $((cy + ch - 30))"
   [ "$uw" = "$(awk -v h="$uh" 'BEGIN { w = h * 4 / 3; r = int(w + 0.5); print r }')" ] || fail "the dialog is $uw wide for $uh"
   [ "$ux" = $(((mw - uw) / 2)) ] || fail "the dialog is at x $ux, not $(((mw - uw) / 2))"
-  okLeft=$(awk -v w="$ucw" 'BEGIN { v = w / 3 - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }')
-  megseLeft=$(awk -v w="$ucw" 'BEGIN { v = w / 3 * 2 - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }')
+  okLeft=$(at_third "$ucw" 1)
+  megseLeft=$(at_third "$ucw" 2)
   buttonTop=$((uch - 35))
   if [ $round = 1 ]; then
     click "$uj" $((megseLeft + 37)) $((buttonTop + 12))

@@ -10,7 +10,13 @@ fail() {
   exit 1
 }
 
-# The first visible window with this exact title (30 s at most); fails when none comes.
+# The first visible window with this exact title (30 s at most); fails when none comes, or
+# when the program ends first. xdotool search walks the whole window tree and dies of an X
+# error (BadWindow in X_GetWindowAttributes) when a window goes away under it, and windows
+# do go while the program starts: it makes and drops an unmapped stand-in window or two to
+# ask the window manager for frames, and the X server takes down the windows of a run
+# before when it gets round to it. On a loaded machine those moments last long enough to be
+# hit; a search that died is made again.
 window() {
   local w end=$((SECONDS + 30))
   while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
@@ -92,6 +98,12 @@ menu() {
   for i in $(seq 1 "$2"); do xdotool key Down; sleep 0.1; done
   xdotool key Return
   picked=$(now)
+}
+
+# Where a game dialog's 75-pixel buttons go across a client area $1 wide: the left edge of
+# one centred on third $2 (1 or 2), rounded to the nearest, ties to even.
+at_third() {
+  awk -v w="$1" -v n="$2" 'BEGIN { v = w / 3 * n - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }'
 }
 
 # Milliseconds since the epoch, for the time a dialog takes to come.

@@ -12,22 +12,7 @@ starts=${2:-20}
 pid=""
 trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null' EXIT
 
-# The program's main window, once it is up (30 s at most). xdotool search walks the whole
-# window tree and dies of an X error (BadWindow in X_GetWindowAttributes) when a window
-# goes away under it, and windows do go while the program starts: it makes and drops an
-# unmapped stand-in window or two to ask the window manager for frames, and the X server
-# takes down the windows of the run before when it gets round to it. On a loaded machine
-# those moments last long enough to be hit; a search that died is made again.
-main_window() {
-  local i found
-  for ((i = 0; i < 300; i++)); do
-    found=$(xdotool search --onlyvisible --name '^Zorvanka$' 2>/dev/null | head -n1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/x11_outside.sh"
 
 # Whether the window manager has the window $window maximised.
 maximised() {
@@ -39,7 +24,7 @@ maximised() {
 for ((start = 1; start <= starts; start++)); do
   "$program" 2>/dev/null &
   pid=$!
-  window=$(main_window) || { echo "FAIL: start $start: no window titled Zorvanka"; exit 1; }
+  window=$(window Zorvanka) || { echo "FAIL: start $start: no window titled Zorvanka"; exit 1; }
   # Maximised by the window manager (it may take its time on a loaded machine), and still
   # so a moment later, after whatever it does next.
   for i in $(seq 1 200); do
