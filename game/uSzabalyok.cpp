@@ -1,8 +1,10 @@
 // The board's rules.
 #include "game/uSzabalyok.h"
 
+#include "common/uKonstansok.h"
 #include "platform/Controls.h"
 
+#include <cmath>
 #include <cstdlib>
 
 bool OnBoard(TDivision ADivision, TCell ACell) {
@@ -80,4 +82,20 @@ QRect TCrop::Whole() const {
 QRect TCrop::Slice(int ANumber) const {
   return QRect(Left + SliceWidth * ((ANumber - 1) % Division.Columns),
                Top + SliceHeight * ((ANumber - 1) / Division.Columns), SliceWidth, SliceHeight);
+}
+
+double FitScaleInto(QSize AArea, int AWidth, int AHeight) {
+  if (AWidth <= AArea.width() && AHeight <= AArea.height())
+    return 1.0;
+  const double widthFit = static_cast<double>(static_cast<long double>(AArea.width()) / AWidth);
+  if (AHeight <= AWidth && AHeight * static_cast<long double>(widthFit) <= AArea.height())
+    return widthFit;
+  return static_cast<double>(static_cast<long double>(AArea.height()) / AHeight);
+}
+
+TDivision DivisionLimits(int AWidth, int AHeight, double AScale) {
+  const auto limit = [AScale](int ASide) {
+    return static_cast<int>(std::trunc(ASide * static_cast<long double>(AScale) / MinTileSize));
+  };
+  return {limit(AWidth), limit(AHeight)};
 }

@@ -77,3 +77,12 @@ struct TCrop {
   QRect Slice(int ANumber) const;
 };
 TCrop CropOf(QSize APicture, TDivision ADivision);
+
+// How much a picture is shrunk to fit into an area (the main window's client area less
+// FitMargin each way): 1 where it fits, as it is never enlarged; else the width's factor
+// where a picture no higher than wide fits so, else the height's.
+double FitScaleInto(QSize AArea, int AWidth, int AHeight);
+// The most columns and rows a picture can be cut into at that scale: every tile at least
+// MinTileSize pixels wide and high on screen. Worked out in extended precision, which for
+// some sizes gives one less than double arithmetic.
+TDivision DivisionLimits(int AWidth, int AHeight, double AScale);

@@ -202,14 +202,8 @@ void TVezerlo::CheckSolved() {
 // Picture geometry and drawing
 
 double TVezerlo::FitScale(int AWidth, int AHeight) const {
-  const int clientWidth = MainForm()->ClientWidth() - FitMargin;
-  const int clientHeight = MainForm()->ClientHeight() - FitMargin;
-  if (AWidth <= clientWidth && AHeight <= clientHeight)
-    return 1.0; // a picture that fits is never enlarged
-  const double widthFit = static_cast<double>(static_cast<long double>(clientWidth) / AWidth);
-  if (AHeight <= AWidth && AHeight * static_cast<long double>(widthFit) <= clientHeight)
-    return widthFit;
-  return static_cast<double>(static_cast<long double>(clientHeight) / AHeight);
+  return FitScaleInto(
+      QSize(MainForm()->ClientWidth() - FitMargin, MainForm()->ClientHeight() - FitMargin), AWidth, AHeight);
 }
 
 void TVezerlo::CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
@@ -362,15 +356,14 @@ void TVezerlo::OpenPicture(TDivision &ALimits) {
   auto picture = std::make_unique<TPicture>();
   picture->LoadFromFile(dialog.FileName);
   const double scale = FitScale(picture->Width(), picture->Height());
-  const int columnLimit = Truncated(picture->Width() * static_cast<long double>(scale) / MinTileSize);
-  const int rowLimit = Truncated(picture->Height() * static_cast<long double>(scale) / MinTileSize);
-  if (columnLimit < MinDivision || rowLimit < MinDivision) {
+  const TDivision limits = DivisionLimits(picture->Width(), picture->Height(), scale);
+  if (limits.Columns < MinDivision || limits.Rows < MinDivision) {
     picture.reset();
     TApplication::MessageBox(QString::asprintf(TooSmallFormat, MinDivision * MinTileSize), ErrorCaption);
     return;
   }
   FNewPicture = std::move(picture);
-  ALimits = {columnLimit, rowLimit};
+  ALimits = limits;
 }
 
 void TVezerlo::SaveCurrent(TImage *AImage) {

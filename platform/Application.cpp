@@ -8,15 +8,19 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#if QT_CONFIG(settings)
 #include <QSettings>
+#endif
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
+#include <cstring>
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 TApplication::TMessageBoxHook &MessageBoxHook() {
@@ -25,6 +29,7 @@ TApplication::TMessageBoxHook &MessageBoxHook() {
 }
 TCursor GCursor = crDefault;
 
+#ifdef Q_OS_UNIX
 // The self-pipe of the end signals: the handler only writes a byte, the event loop reads it.
 int GSignalPipe[2] = {-1, -1};
 const int GEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -35,6 +40,7 @@ extern "C" void OnEndSignal(int) {
   [[maybe_unused]] const ssize_t written = write(GSignalPipe[1], &byte, 1);
   errno = saved;
 }
+#endif
 } // namespace
 
 int &TApplication::ChooseWindowSystem(int &AArgc, char **AArgv) {
@@ -64,23 +70,31 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSy
   // read when a dialog opens and written when it closes. The program keeps nothing
   // between runs, not even until it ends: user-scope settings point below /dev/null,
   // where no folder can be made, so the dialog reads nothing and every write fails
-  // quietly, however the run ends.
+  // quietly, however the run ends. The Qt the Windows program is built with has no
+  // settings at all (where they would go to the registry, which no path can turn away).
+#if QT_CONFIG(settings)
   const QString nowhere = QStringLiteral("/dev/null/zorvanka");
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+#endif
 
   // Qt's standard buttons and file dialogs speak Hungarian too.
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  // The Windows program carries them (:/translations); elsewhere they are Qt's own.
   FQtTranslator = std::make_unique<QTranslator>();
-  if (FQtTranslator->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    installTranslator(FQtTranslator.get());
+  for (const QString &folder :
+       {QStringLiteral(":/translations"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
+    if (FQtTranslator->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      installTranslator(FQtTranslator.get());
+      break;
+    }
 
   SetErrorReport(&TApplication::ShowException);
   WatchEndSignals();
 }
 
 TApplication::~TApplication() {
+#ifdef Q_OS_UNIX
   if (FSignalNotifier) {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
@@ -93,9 +107,11 @@ TApplication::~TApplication() {
     close(GSignalPipe[1]);
     GSignalPipe[0] = GSignalPipe[1] = -1;
   }
+#endif
 }
 
 void TApplication::WatchEndSignals() {
+#ifdef Q_OS_UNIX
   if (GSignalPipe[0] != -1 || pipe2(GSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
     return;
   FSignalNotifier = new QSocketNotifier(GSignalPipe[0], QSocketNotifier::Read, this);
@@ -111,6 +127,9 @@ void TApplication::WatchEndSignals() {
   action.sa_flags = SA_RESTART;
   for (const int signal : GEndSignals)
     sigaction(signal, &action, nullptr);
+#endif
+  // Windows has no such signals: it asks a program to end by closing its windows
+  // (WM_CLOSE), which reaches the main window as a close event, as the exit command does.
 }
 
 void TApplication::EndRun() {

@@ -47,7 +47,7 @@ public:
   static int &ChooseWindowSystem(int &AArgc, char **AArgv);
 
 private:
-  // SIGTERM, SIGINT and SIGHUP end the program the way its exit command does.
+  // SIGTERM, SIGINT and SIGHUP end the program the way its exit command does (on Unix).
   void WatchEndSignals();
   void EndRun();
 

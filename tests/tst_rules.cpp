@@ -137,6 +137,37 @@ private slots:
     QCOMPARE(crop.Slice(division.Columns * division.Rows).bottomRight(), whole.bottomRight());
   }
 
+  // A picture's column and row limits in the main window's client area: shrunk to fit the
+  // area less 30 pixels each way, never enlarged, each tile at least 50 pixels on screen.
+  // The figures are worked out with a 64-bit significand on every platform the program is
+  // built for; with double arithmetic the last two rows would give one more.
+  void limits_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<TDivision>("limits");
+    QTest::newRow("640 x 480 fits: 12 x 9") << QSize(1030, 730) << QSize(640, 480) << 1.0 << TDivision{12, 9};
+    QTest::newRow("100 x 100: 2 x 2") << QSize(1030, 730) << QSize(100, 100) << 1.0 << TDivision{2, 2};
+    QTest::newRow("120 x 99: a row short") << QSize(1030, 730) << QSize(120, 99) << 1.0 << TDivision{2, 1};
+    QTest::newRow("5000 x 200: by the width, 40 high")
+        << QSize(1030, 730) << QSize(5000, 200) << 0.2 << TDivision{20, 0};
+    QTest::newRow("600 x 2000: by the height, 13 rows, not 14")
+        << QSize(1030, 730) << QSize(600, 2000) << 0.35 << TDivision{4, 13};
+    QTest::newRow("3000 x 2000: 19, not 20")
+        << QSize(1030, 800) << QSize(3000, 2000) << 1000 / 3000.0 << TDivision{19, 13};
+  }
+  void limits() {
+    QFETCH(QSize, client);
+    QFETCH(QSize, picture);
+    QFETCH(double, scale);
+    QFETCH(TDivision, limits);
+    const double fit = FitScaleInto(client - QSize(30, 30), picture.width(), picture.height());
+    QCOMPARE(fit, scale);
+    const TDivision got = DivisionLimits(picture.width(), picture.height(), fit);
+    QCOMPARE(got.Columns, limits.Columns);
+    QCOMPARE(got.Rows, limits.Rows);
+  }
+
   void findNumbers_data() {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("number");

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs a command with a Windows desktop at hand, for the tests of the Windows program: a
+# private Xvfb (1600 x 1000) with Wine's virtual desktop on it, in which every Windows
+# program of the run opens, with Windows' own frames, menus and placement; and a Wine prefix
+# of its own (a fresh Windows user profile and registry), made for the run and removed after.
+#   usage: with_wine.sh COMMAND [ARGS...]
+# Exports DISPLAY, WINEPREFIX and WINEDEBUG (Wine's own notes silenced); `wine PROGRAM.exe`
+# then runs a program on that desktop and hands back its exit status. Takes the desktop and
+# every Wine process down when the command ends, however it ends.
+set -u
+for tool in wine wineserver; do
+  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+source "$(dirname "$0")/../scripts/xdisplay.sh"
+xdisplay_start none 1600x1000 || exit $?
+wine_home=$(mktemp -d)
+export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
+# No offer to download Wine's .NET and HTML engines while the prefix is made: nothing here
+# needs them, and the dialog would wait for an answer.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wine_stop() {
+  timeout 30 wineserver -k 2>/dev/null
+  timeout 30 wineserver -w 2>/dev/null
+  rm -rf "$wine_home"
+  xdisplay_stop
+}
+trap wine_stop EXIT
+trap 'exit 143' TERM INT HUP
+
+# The prefix, and its default desktop: every program of the run opens in one virtual desktop.
+timeout 180 wineboot --init >"$wine_home/wineboot.log" 2>&1 || {
+  echo "Wine could not make its prefix:" >&2
+  cat "$wine_home/wineboot.log" >&2
+  exit 1
+}
+timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
+  timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1000 /f >/dev/null 2>&1 || {
+  echo "Wine's virtual desktop could not be set up" >&2
+  exit 1
+}
+timeout 30 wineserver -w # the registry is written before the first program reads it
+"$@"

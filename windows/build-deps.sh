@@ -1,0 +1,105 @@
+# The libraries the Windows program links, built for 64-bit Windows from Debian's own sources:
+# Qt's base modules (static, Release, only what the game and its tests use), libjpeg-turbo
+# and libexif (static). Sourced by scripts/windows.sh, which calls zorvanka_windows_deps with
+# the folder the sources are fetched into, the install prefix, and a folder for the build
+# trees and logs. The cache key is made from this file, the toolchain file and the patch, so
+# a change to any of them builds the libraries again.
+
+# What the game does not use is left out of Qt; the rest is as Qt builds it for Windows.
+# Tablet events stay off because Debian's source leaves out the Wintab header the Windows
+# plugin needs for them; OpenGL stays on because the Windows plugin does not build without it.
+# Settings are off: the game keeps none, and so Qt's file dialog can keep none either.
+ZORVANKA_QT_FEATURES=(
+  # modules
+  sql network dbus printsupport concurrent xml
+  # platform and fonts: Windows draws text itself, with DirectWrite or GDI
+  tabletevent freetype vulkan direct2d zstd tuiotouch sessionmanager systemtrayicon settings
+  # documents, formats and models the game never makes
+  pdf textodfwriter textmarkdownreader textmarkdownwriter cssparser style_stylesheet movie picture
+  gif ico jpeg imageformat_ppm imageformat_xbm imageformat_xpm undocommand undostack undogroup
+  gestures sharedmemory systemsemaphore jalalicalendar hijricalendar islamiccivilcalendar
+  # widgets and dialogs no window of the game has
+  effects commandlinkbutton datetimeedit textbrowser splashscreen lcdnumber fontcombobox toolbox
+  dockwidget mdiarea dial graphicsview graphicseffect syntaxhighlighter calendarwidget keysequenceedit
+  colordialog fontdialog progressdialog inputdialog errormessage wizard tablewidget columnview
+  datawidgetmapper undoview
+)
+
+# Prints one line for a stage; the long ones run with their output in a log.
+zorvanka_stage() { printf '[windows %s] %s\n' "$(date +%H:%M:%S)" "$*"; }
+
+# Runs a command with its output in LOG; on failure shows the end of the log.
+zorvanka_logged() {
+  local log=$1
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    echo "failed: $* (the end of $log follows)" >&2
+    tail -n 40 "$log" >&2
+    return 1
+  fi
+}
+
+# Ninja's progress as a line every tenth of the way, with the time.
+zorvanka_ninja_progress() {
+  local what=$1 log=$2
+  shift 2
+  NINJA_STATUS='@@ %f %t @@ ' ninja "$@" 2>&1 | tee -a "$log" | awk -v what="$what" '
+    /^@@ / { done = $2; total = $3; step = int(done * 10 / total);
+             if (step > shown) { shown = step; cmd = "date +%H:%M:%S"; cmd | getline now; close(cmd);
+               printf "[windows %s] %s: %d of %d compiled\n", now, what, done, total; fflush() } }'
+  return "${PIPESTATUS[0]}"
+}
+
+zorvanka_windows_deps() {
+  local sources=$1 prefix=$2 work=$3 toolchain=$4 root=$5
+  local jobs
+  jobs=$(nproc)
+  mkdir -p "$work"
+  local log="$work/build.log"
+  : >"$log"
+  local cmake_common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix")
+
+  zorvanka_stage "libjpeg-turbo: unpacking, configuring and building (about a minute)"
+  rm -rf "$work/libjpeg-turbo" "$work/libjpeg-turbo-build"
+  zorvanka_logged "$log" dpkg-source --no-check -x "$sources"/libjpeg-turbo_*.dsc "$work/libjpeg-turbo"
+  zorvanka_logged "$log" cmake -S "$work/libjpeg-turbo" -B "$work/libjpeg-turbo-build" "${cmake_common[@]}" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DWITH_SIMD=ON \
+    -DREQUIRE_SIMD=ON
+  zorvanka_logged "$log" cmake --build "$work/libjpeg-turbo-build" -j "$jobs"
+  zorvanka_logged "$log" cmake --install "$work/libjpeg-turbo-build"
+
+  zorvanka_stage "libexif: unpacking, configuring and building (about a minute)"
+  rm -rf "$work/libexif"
+  zorvanka_logged "$log" dpkg-source --no-check -x "$sources"/libexif_*.dsc "$work/libexif"
+  (
+    cd "$work/libexif"
+    zorvanka_logged "$log" autoreconf -fi
+    zorvanka_logged "$log" ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared \
+      --enable-static --disable-nls --disable-docs CC=x86_64-w64-mingw32-gcc-posix
+    zorvanka_logged "$log" make -j "$jobs" -C libexif
+    zorvanka_logged "$log" make -C libexif install
+    zorvanka_logged "$log" make install-pkgconfigDATA
+  )
+
+  zorvanka_stage "Qt: unpacking and configuring (about a minute)"
+  rm -rf "$work/qtbase" "$work/qtbase-build"
+  zorvanka_logged "$log" dpkg-source --no-check -x "$sources"/qt6-base_*.dsc "$work/qtbase"
+  zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/windows/qtbase-settings-off.patch"
+  local features=() feature
+  for feature in "${ZORVANKA_QT_FEATURES[@]}"; do
+    features+=("-DFEATURE_$feature=OFF")
+  done
+  zorvanka_logged "$log" cmake -S "$work/qtbase" -B "$work/qtbase-build" "${cmake_common[@]}" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    "${features[@]}"
+  zorvanka_stage "Qt: building Core, Gui, Widgets, Test and the Windows plugin (30 to 40 minutes on 2 cores)"
+  zorvanka_ninja_progress Qt "$log" -C "$work/qtbase-build" -j "$jobs" || {
+    echo "failed: building Qt (the end of $log follows)" >&2
+    tail -n 40 "$log" >&2
+    return 1
+  }
+  zorvanka_logged "$log" cmake --install "$work/qtbase-build"
+  zorvanka_stage "dependencies built into $prefix"
+}
