@@ -83,3 +83,111 @@ else
   zorvanka_stage "libraries for Windows from the cache: $prefix"
 fi
 [ "$mode" = --deps ] && exit 0
+
+# --- The program -------------------------------------------------------------------------------
+# Builds the program (and, with "developer", its tests) into $1 with the libraries of $prefix.
+# Every file the build writes carries SOURCE_DATE_EPOCH's time where it carries one (the
+# linker's PE timestamp, the resource compiler's), and the folders are written into it under
+# fixed names, so the program comes out the same from the same sources wherever it is built.
+zorvanka_windows_build() {
+  local build=$1 developer=$2
+  shift 2
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" \
+    cmake -S "$ZORVANKA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ZORVANKA_ROOT/windows/mingw-w64.cmake" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DZORVANKA_DEVELOPER_TARGETS="$developer" \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$ZORVANKA_ROOT=. -ffile-prefix-map=$build=build" \
+    "${launcher[@]}" >"$build.configure.log" 2>&1 || {
+    cat "$build.configure.log" >&2
+    return 1
+  }
+  rm -f "$build.configure.log"
+  cmake --build "$build" -j "$(nproc)" "$@"
+}
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  if [ "$(git -C "$ZORVANKA_ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$ZORVANKA_ROOT" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$ZORVANKA_ROOT" log -1 --format=%ct)
+  else
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$ZORVANKA_ROOT/desktop/changelog" -STimestamp)
+  fi
+fi
+export SOURCE_DATE_EPOCH
+# ccache's base_dir would hand the compiler relative paths, which the maps above cannot fix.
+export CCACHE_BASEDIR=
+
+build="$ZORVANKA_ROOT/build-win"
+zorvanka_stage "building the program and its tests into $build"
+developer=OFF
+[ "$mode" = --test ] && developer=ON
+zorvanka_windows_build "$build" "$developer"
+
+# --- The packages ------------------------------------------------------------------------------
+# The installer and the zip from one program file, its licence and its read-me (Windows line
+# ends), every file and member dated SOURCE_DATE_EPOCH, the zip's members in a fixed order.
+version=$(sed -n 's/^project(zorvanka VERSION \([0-9.]*\).*/\1/p' "$ZORVANKA_ROOT/CMakeLists.txt")
+zorvanka_windows_package() {
+  local program=$1 icon=$2 out=$3
+  local stage
+  stage=$(mktemp -d)
+  mkdir -p "$stage/Zorvanka" "$out"
+  cp "$program" "$stage/Zorvanka/zorvanka.exe"
+  sed 's/$/\r/' "$ZORVANKA_ROOT/LICENSE" >"$stage/Zorvanka/LICENSE.txt"
+  sed 's/$/\r/' "$ZORVANKA_ROOT/windows/OLVASSEL.txt" >"$stage/Zorvanka/OLVASSEL.txt"
+  chmod 0644 "$stage"/Zorvanka/*.txt
+  chmod 0755 "$stage/Zorvanka/zorvanka.exe" "$stage/Zorvanka"
+  touch -d "@$SOURCE_DATE_EPOCH" "$stage/Zorvanka"/* "$stage/Zorvanka"
+  local setup="$out/zorvanka-$version-setup.exe" zip="$out/zorvanka-$version-windows-x64.zip"
+  rm -f "$setup" "$zip"
+  makensis -V2 -DVERSION="$version" -DSTAGE="$stage/Zorvanka" -DICON="$icon" -DOUTFILE="$setup" \
+    "$ZORVANKA_ROOT/windows/zorvanka.nsi"
+  (cd "$stage" && TZ=UTC zip -X -D -q -9 "$zip" Zorvanka/zorvanka.exe Zorvanka/OLVASSEL.txt Zorvanka/LICENSE.txt)
+  rm -rf "$stage"
+}
+zorvanka_stage "packing the installer and the zip into package/"
+zorvanka_windows_package "$build/zorvanka.exe" "$build/windows/zorvanka.ico" "$ZORVANKA_ROOT/package"
+ls -l "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" "$ZORVANKA_ROOT/package/zorvanka-$version-windows-x64.zip"
+[ "$mode" = --test ] || exit 0
+
+# --- The tests ---------------------------------------------------------------------------------
+# The test programs and the program itself under Wine, each run in a Windows desktop of its own
+# (tests/with_wine.sh); then the installer, installed and removed again silently.
+zorvanka_stage "testing under Wine: the test programs, the program in Wine's virtual desktop"
+bash "$ZORVANKA_ROOT/tests/with_wine.sh" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+zorvanka_stage "testing the installer under Wine"
+bash "$ZORVANKA_ROOT/tests/with_wine.sh" bash "$ZORVANKA_ROOT/tests/wine_installer.sh" \
+  "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" "$build/tests/WinProbe.exe"
+
+# The packages once more, from a copy of the sources in another folder, later, under another
+# umask and without ccache: the same bytes.
+zorvanka_stage "building the packages again from a copy of the sources elsewhere: the same bytes?"
+again=$(mktemp -d)
+trap 'rm -rf "$again"' EXIT
+copy="$again/another/folder/zorvanka"
+(
+  umask 077
+  mkdir -p "$copy"
+  if [ "$(git -C "$ZORVANKA_ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$ZORVANKA_ROOT" ]; then
+    { git -C "$ZORVANKA_ROOT" ls-files -z --cached --others --exclude-standard && printf '.git\0'; } |
+      tar -C "$ZORVANKA_ROOT" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$copy" -xf -
+  else
+    tar -C "$ZORVANKA_ROOT" --exclude='./build*' --exclude=./package -cf - . | tar -C "$copy" -xf -
+  fi
+  CCACHE_DISABLE=1 "$copy/scripts/windows.sh"
+) >"$again/log" 2>&1 || {
+  cat "$again/log" >&2
+  exit 1
+}
+status=0
+for file in "zorvanka-$version-setup.exe" "zorvanka-$version-windows-x64.zip"; do
+  one=$(sha256sum <"$ZORVANKA_ROOT/package/$file" | cut -d' ' -f1)
+  two=$(sha256sum <"$copy/package/$file" | cut -d' ' -f1)
+  echo "$file: sha256 $one here, $two from the copy"
+  [ "$one" = "$two" ] || status=1
+done
+[ $status = 0 ] || { echo "the two builds of the Windows packages differ" >&2; exit 1; }
+zorvanka_stage "the Windows tests passed"

@@ -17,22 +17,27 @@
 
 #include <array>
 #include <csetjmp>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
+#ifdef Q_OS_LINUX
+#include <csignal>
+#endif
 #include <vector>
 
-#include <fcntl.h>
 #include <jpeglib.h>
+#ifdef Q_OS_LINUX
 #include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -299,6 +304,7 @@ QString ColourText(QRgb A) { return QStringLiteral("(%1,%2,%3)").arg(qRed(A)).ar
 bool WithoutRootPowers(const std::function<void()> &AAction) {
   bool ready = true;
   std::thread worker([&] {
+#ifdef Q_OS_LINUX
     if (::geteuid() == 0) {
       __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
       __user_cap_data_struct caps[2]{};
@@ -309,6 +315,7 @@ bool WithoutRootPowers(const std::function<void()> &AAction) {
       }
       ready = ready && syscall(SYS_capset, &header, caps) == 0;
     }
+#endif
     if (ready)
       AAction();
   });
@@ -318,10 +325,8 @@ bool WithoutRootPowers(const std::function<void()> &AAction) {
 
 // Whether this thread can read the file or make a file in the folder, found by trying.
 bool CanRead(const QString &AFile) {
-  const int fd = ::open(QFile::encodeName(AFile).constData(), O_RDONLY);
-  if (fd >= 0)
-    ::close(fd);
-  return fd >= 0;
+  QFile file(AFile);
+  return file.open(QIODevice::ReadOnly);
 }
 bool CanWriteIn(const QString &AFolder) {
   QFile probe(AFolder + QStringLiteral("/.probe"));
@@ -333,6 +338,26 @@ bool CanWriteIn(const QString &AFolder) {
 }
 
 enum TSetup { suContent, suDirectory, suUnreadable, suMissing };
+
+#ifdef Q_OS_WIN
+// A file another program holds open and shares with nobody, as long as this lives: on
+// Windows it can then be neither read nor replaced.
+class TLockedFile {
+public:
+  explicit TLockedFile(const QString &AName)
+      : FHandle(CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(AName).utf16()),
+                            GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr)) {}
+  ~TLockedFile() {
+    if (Locked())
+      CloseHandle(FHandle);
+  }
+  bool Locked() const { return FHandle != INVALID_HANDLE_VALUE; }
+
+private:
+  HANDLE FHandle;
+};
+#endif
 
 } // namespace
 
@@ -651,7 +676,13 @@ void TestPictures::RefusesBadFiles_data() {
   QTest::newRow("PNG named .png") << "picture.png" << PngBytes() << suContent << unknown;
   QTest::newRow("no extension") << "picture" << jpeg << suContent << unknown;
   QTest::newRow("folder named .jpg") << "folder.jpg" << QByteArray() << suDirectory << QStringLiteral("mappa");
+#ifdef Q_OS_WIN
+  // Windows lets nobody read a file that another program holds open without sharing it.
+  QTest::newRow("locked by another program") << "locked.jpg" << jpeg << suUnreadable
+                                             << QStringLiteral("nem olvasható");
+#else
   QTest::newRow("unreadable") << "locked.jpg" << jpeg << suUnreadable << QStringLiteral("jogosultság");
+#endif
   QTest::newRow("missing") << "missing.jpg" << QByteArray() << suMissing << QStringLiteral("nem létezik");
 }
 
@@ -662,6 +693,9 @@ void TestPictures::RefusesBadFiles() {
   QFETCH(QString, reason);
 
   const QString file = Path(name);
+#ifdef Q_OS_WIN
+  std::unique_ptr<TLockedFile> lock;
+#endif
   switch (setup) {
   case suContent:
     Write(name, content);
@@ -671,7 +705,12 @@ void TestPictures::RefusesBadFiles() {
     break;
   case suUnreadable:
     Write(name, content);
+#ifdef Q_OS_WIN
+    lock = std::make_unique<TLockedFile>(file);
+    QVERIFY(lock->Locked());
+#else
     QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+#endif
     break;
   case suMissing:
     break;
@@ -835,7 +874,14 @@ void TestPictures::PreviewFitsBox() {
 void TestPictures::FailedSaveKeepsOldFile_data() {
   QTest::addColumn<QString>("failure");
   QTest::addColumn<bool>("jpeg");
-  for (const char *failure : {"file too large", "read-only folder", "target is a folder", "missing folder"}) {
+#ifdef Q_OS_WIN
+  // Windows has no limit on a process's file size, and a folder's read-only flag keeps
+  // nothing out; another program holding the picture open keeps it from being replaced.
+  const auto failures = {"target locked by another program", "target is a folder", "missing folder"};
+#else
+  const auto failures = {"file too large", "read-only folder", "target is a folder", "missing folder"};
+#endif
+  for (const char *failure : failures) {
     QTest::addRow("%s, BMP", failure) << QString::fromLatin1(failure) << false;
     QTest::addRow("%s, JPEG", failure) << QString::fromLatin1(failure) << true;
   }
@@ -843,6 +889,7 @@ void TestPictures::FailedSaveKeepsOldFile_data() {
   QTest::addRow("wider than JPEG allows, JPEG") << QStringLiteral("wider than JPEG allows") << true;
 }
 
+#ifdef Q_OS_LINUX
 // Restores the file size limit and SIGXFSZ's action when the test ends, however it ends.
 struct TFileSizeLimit {
   rlimit Old{};
@@ -859,6 +906,7 @@ struct TFileSizeLimit {
     std::signal(SIGXFSZ, OldHandler);
   }
 };
+#endif
 
 void TestPictures::FailedSaveKeepsOldFile() {
   QFETCH(QString, failure);
@@ -878,15 +926,26 @@ void TestPictures::FailedSaveKeepsOldFile() {
   const QByteArray noise = Garbage(256 * 256 * 4);
   memcpy(source.bits(), noise.constData(), size_t(noise.size()));
 
+#ifdef Q_OS_LINUX
   std::unique_ptr<TFileSizeLimit> limit;
+#else
+  std::unique_ptr<TLockedFile> lock;
+#endif
   if (failure == QLatin1String("wider than JPEG allows")) {
     writeOld(target);
     source = QImage(65501, 1, QImage::Format_RGB32);
     source.fill(Qt::gray);
+#ifdef Q_OS_LINUX
   } else if (failure == QLatin1String("file too large")) {
     // The disk fills up half way: the write fails after the old file's size.
     writeOld(target);
     limit = std::make_unique<TFileSizeLimit>(16384);
+#else
+  } else if (failure == QLatin1String("target locked by another program")) {
+    writeOld(target);
+    lock = std::make_unique<TLockedFile>(target);
+    QVERIFY(lock->Locked());
+#endif
   } else if (failure == QLatin1String("read-only folder")) {
     writeOld(target);
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -919,7 +978,11 @@ void TestPictures::FailedSaveKeepsOldFile() {
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSKIP("the folder stays writable: root cannot give up its file capabilities here");
   }
+#ifdef Q_OS_LINUX
   limit.reset();
+#else
+  lock.reset();
+#endif
   QVERIFY2(!saved, "the save succeeded");
   QVERIFY2(message.contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(target))), qPrintable(message));
   QVERIFY2(message.contains(QStringLiteral("nem menthető")), qPrintable(message));

@@ -63,10 +63,10 @@ bounds() {
   echo "$x $y $width $height $frame"
 }
 
-# Outer bounds "X Y W H" from bounds().
+# Outer bounds "X Y W H" from bounds() (fields after the frame are left aside).
 outer() {
   local x y w h l r t b
-  read -r x y w h l r t b <<<"$1"
+  read -r x y w h l r t b _ <<<"$1"
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine (run under with_wine.sh), as a user or an administrator's
+# script would use it silently:
+#  - "setup.exe /S" installs without asking, for this user, into
+#    %LOCALAPPDATA%\Programs\Zorvanka: the program, its licence and read-me, the uninstaller;
+#  - the Start-menu shortcut "Zorvanka" and the uninstall key of "Apps & features" exist,
+#    the key with every value Windows shows there;
+#  - the installed program starts in the desktop and ends with exit code 0 by "Kilépés";
+#  - the uninstaller named in the key's QuietUninstallString leaves no file, shortcut or key
+#    behind: the user's registry and profile are as they were before the installer ran.
+#   usage: wine_installer.sh SETUP.exe WinProbe.exe
+set -u
+setup=$1
+winprobe=$2
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT HUP
+[ -n "${WINEPREFIX:-}" ] || { echo "no Wine desktop: run under with_wine.sh"; exit 77; }
+
+source "$(dirname "$0")/wine_outside.sh"
+
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanka'
+# A value of the uninstall key, as reg.exe shows it: "TYPE DATA".
+value() {
+  timeout 60 wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
+}
+
+# The folders in Windows' words and in the prefix's.
+localappdata=$(timeout 60 wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+appdata=$(timeout 60 wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+folder="$localappdata\\Programs\\Zorvanka"
+unixfolder=$(winepath -u "$folder")
+shortcut=$(winepath -u "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Zorvanka.lnk")
+
+before=$(profile)
+echo "installing: $(basename "$setup") /S"
+timeout 300 wine "$setup" /S || fail "the installer ended with exit code $?"
+for file in zorvanka.exe LICENSE.txt OLVASSEL.txt uninstall.exe; do
+  [ -s "$unixfolder/$file" ] || fail "$folder\\$file is missing"
+done
+echo "  installed into $folder: $(cd "$unixfolder" && echo *)"
+[ -s "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
+echo "  Start-menu shortcut: $(basename "$shortcut")"
+for name in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString EstimatedSize; do
+  v=$(value "$name")
+  [ -n "$v" ] || fail "the uninstall key has no $name"
+  echo "  $name: $v"
+done
+[ "$(value DisplayName)" = "REG_SZ Zorvanka" ] || fail "DisplayName is $(value DisplayName)"
+[ "$(value QuietUninstallString)" = "REG_SZ \"$folder\\uninstall.exe\" /S" ] || fail "QuietUninstallString is wrong"
+size=$(($(value EstimatedSize | awk '{print $2}')))
+actual=$(($(du -sk "$unixfolder" | cut -f1)))
+[ $size -ge $((actual * 9 / 10)) ] && [ $size -le $((actual * 11 / 10 + 8)) ] ||
+  fail "EstimatedSize is $size KB, the folder holds $actual KB"
+
+echo "the installed program"
+(cd "$work" && exec wine "$folder\\zorvanka.exe" 2>"$work/stderr") &
+pid=$!
+main=$(window Zorvanka) || fail "the installed program shows no window"
+read -r _ _ _ _ _ _ _ _ zoomed <<<"$(bounds "$main")"
+[ "$zoomed" = 1 ] || fail "its main window is not maximised"
+sleep 0.5
+menu 20 3 # Kilépés
+for i in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+wait "$pid"
+status=$?
+pid=""
+[ $status = 0 ] || fail "the installed program ended with exit code $status"
+echo "  started maximised, ended with exit code 0"
+
+echo "uninstalling: the key's QuietUninstallString"
+timeout 120 wine "$folder\\uninstall.exe" /S || fail "the uninstaller ended with exit code $?"
+# The uninstaller runs on from a copy of itself, so that it can remove itself: wait for it.
+for i in $(seq 1 600); do
+  [ -e "$unixfolder" ] || [ -e "$shortcut" ] || [ -n "$(value DisplayName)" ] || break
+  sleep 0.1
+done
+timeout 60 wineserver -w
+after=$(profile)
+left=$(diff <(echo "$before") <(echo "$after") | grep '^[<>]')
+if [ -n "$left" ]; then
+  echo "left behind:"
+  echo "$left"
+  fail "the uninstaller did not remove everything the installer made"
+fi
+echo "  nothing left behind: the registry and the profile are as before the installer ran"
+echo "PASS"
