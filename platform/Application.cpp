@@ -44,6 +44,12 @@ extern "C" void OnEndSignal(int) {
 } // namespace
 
 int &TApplication::ChooseWindowSystem(int &AArgc, char **AArgv) {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+  // One window system here; an X display named in the environment (Wine passes the X
+  // server's on to Windows programs) is none of Qt's business.
+  Q_UNUSED(AArgv);
+  return AArgc;
+#else
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
     return AArgc;
   for (int i = 1; i < AArgc; ++i)
@@ -53,6 +59,7 @@ int &TApplication::ChooseWindowSystem(int &AArgc, char **AArgv) {
   const QByteArray fallback = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray() : QByteArray(";wayland");
   qputenv("QT_QPA_PLATFORM", "xcb" + fallback);
   return AArgc;
+#endif
 }
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSystem(argc, argv), argv) {

@@ -43,7 +43,8 @@ public:
   // Where the player has chosen no Qt platform (neither QT_QPA_PLATFORM nor -platform)
   // and an X display is at hand, the program runs on X11, falling back on what Qt would
   // have chosen: in a Wayland session that is the desktop's XWayland, where the program
-  // places and sizes its windows itself, which a Wayland client cannot. Returns AArgc.
+  // places and sizes its windows itself, which a Wayland client cannot. Only where X11 is
+  // one of the window systems (not on Windows). Returns AArgc.
   static int &ChooseWindowSystem(int &AArgc, char **AArgv);
 
 private:

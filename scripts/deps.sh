@@ -53,11 +53,11 @@ zorvanka_build() {
 }
 
 # What the Windows build needs (scripts/windows.sh): Debian's MinGW-w64 cross compiler with
-# posix threads, nasm for libjpeg-turbo's SIMD code, what unpacks and builds Debian's source
+# posix threads, nasm for libjpeg-turbo's SIMD code, icoutils for the program's icon, what unpacks and builds Debian's source
 # packages of the libraries (Qt's build runs the host's moc, rcc and uic), NSIS for the
 # installer and zip for the portable archive. The tests run the Windows programs under Wine,
 # on a private X display.
 ZORVANKA_WINDOWS_DEPS=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools nasm cmake
   ninja-build dpkg-dev patch autoconf automake libtool autopoint gettext pkgconf qt6-base-dev
-  qt6-base-dev-tools qt6-translations-l10n nsis zip)
+  qt6-base-dev-tools qt6-translations-l10n icoutils nsis zip)
 ZORVANKA_WINDOWS_TEST_DEPS=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick unzip)

@@ -157,7 +157,10 @@ ls -l "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" "$ZORVANKA_ROOT/packa
 # The test programs and the program itself under Wine, each run in a Windows desktop of its own
 # (tests/with_wine.sh); then the installer, installed and removed again silently.
 zorvanka_stage "testing under Wine: the test programs, the program in Wine's virtual desktop"
-bash "$ZORVANKA_ROOT/tests/with_wine.sh" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+# The libjpeg-turbo tools built for Windows with the library are the tests' reference for
+# JPEG files, on the Windows PATH (Wine adds WINEPATH to it).
+WINEPATH="Z:$(tr / '\\' <<<"$prefix/bin")" \
+  bash "$ZORVANKA_ROOT/tests/with_wine.sh" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
 zorvanka_stage "testing the installer under Wine"
 bash "$ZORVANKA_ROOT/tests/with_wine.sh" bash "$ZORVANKA_ROOT/tests/wine_installer.sh" \
   "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" "$build/tests/WinProbe.exe"

@@ -140,14 +140,27 @@ int Type(const wchar_t *AText) {
   return 0;
 }
 
+// A mouse event at a point of the screen: absolute places run from 0 to 65535 across the
+// whole virtual screen.
+INPUT MouseAt(int AX, int AY, DWORD AFlags) {
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = LONG((AX - left) * 65535LL / (width - 1));
+  input.mi.dy = LONG((AY - top) * 65535LL / (height - 1));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | AFlags;
+  return input;
+}
+
+// The pointer moved to the point as a mouse moves it, then the left button pressed there and
+// let go, each a moment after the other, as a hand does.
 int Click(int AX, int AY) {
-  SetCursorPos(AX, AY);
-  Sleep(50);
-  std::vector<INPUT> inputs(2);
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  Send(inputs);
+  for (const DWORD flags : {DWORD(0), DWORD(MOUSEEVENTF_LEFTDOWN), DWORD(MOUSEEVENTF_LEFTUP)}) {
+    std::vector<INPUT> inputs{MouseAt(AX, AY, flags)};
+    Send(inputs);
+    Sleep(60);
+  }
   return 0;
 }
 

@@ -15,6 +15,10 @@ source "$(dirname "$0")/../scripts/xdisplay.sh"
 xdisplay_start none 1600x1000 || exit $?
 wine_home=$(mktemp -d)
 export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
+# Qt's messages and QtTest's report on the standard streams, not the debugger's channel
+# (Qt's choice for a program without a console window). Wine hands no QT_ variable to
+# Windows programs but strips WINE off the front of the name of one that has it.
+export WINEQT_FORCE_STDERR_LOGGING=1
 # No offer to download Wine's .NET and HTML engines while the prefix is made: nothing here
 # needs them, and the dialog would wait for an answer.
 export WINEDLLOVERRIDES="mscoree,mshtml="

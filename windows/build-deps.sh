@@ -8,21 +8,24 @@
 # What the game does not use is left out of Qt; the rest is as Qt builds it for Windows.
 # Tablet events stay off because Debian's source leaves out the Wintab header the Windows
 # plugin needs for them; OpenGL stays on because the Windows plugin does not build without it.
-# Settings are off: the game keeps none, and so Qt's file dialog can keep none either.
+# Settings are off: the game keeps none, and so Qt's file dialog can keep none either. XPM
+# pictures stay: Qt's drag and drop, by which a picture is dropped onto the game, needs them;
+# and so do the dock widget, the command link button and the input dialog: the Windows style
+# (the look of Windows' own controls) names them.
 ZORVANKA_QT_FEATURES=(
   # modules
   sql network dbus printsupport concurrent xml
-  # platform and fonts: Windows draws text itself, with DirectWrite or GDI
-  tabletevent freetype vulkan direct2d zstd tuiotouch sessionmanager systemtrayicon settings
+  # platform and fonts: Windows draws text itself, with GDI or DirectWrite (not through
+  # Direct2D, whose platform plugin the game does not use)
+  tabletevent freetype vulkan direct2d1_1 zstd tuiotouch sessionmanager systemtrayicon settings
   # documents, formats and models the game never makes
   pdf textodfwriter textmarkdownreader textmarkdownwriter cssparser style_stylesheet movie picture
-  gif ico jpeg imageformat_ppm imageformat_xbm imageformat_xpm undocommand undostack undogroup
+  gif ico jpeg imageformat_ppm imageformat_xbm undocommand undostack undogroup
   gestures sharedmemory systemsemaphore jalalicalendar hijricalendar islamiccivilcalendar
   # widgets and dialogs no window of the game has
-  effects commandlinkbutton datetimeedit textbrowser splashscreen lcdnumber fontcombobox toolbox
-  dockwidget mdiarea dial graphicsview graphicseffect syntaxhighlighter calendarwidget keysequenceedit
-  colordialog fontdialog progressdialog inputdialog errormessage wizard tablewidget columnview
-  datawidgetmapper undoview
+  effects datetimeedit textbrowser splashscreen lcdnumber fontcombobox toolbox mdiarea dial
+  graphicsview graphicseffect syntaxhighlighter calendarwidget keysequenceedit colordialog
+  fontdialog progressdialog errormessage wizard tablewidget columnview datawidgetmapper undoview
 )
 
 # Prints one line for a stage; the long ones run with their output in a log.
