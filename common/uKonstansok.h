@@ -19,6 +19,9 @@ constexpr int MinDivision = 2;
 constexpr int FitMargin = 30;
 // Game dialogs are this much lower than the main window's client area.
 constexpr int DialogMargin = 60;
+// Game dialogs are never lower than this, the New-game dialog's designed height, which
+// every game dialog's controls fit into.
+constexpr int MinDialogHeight = 450;
 // Dialog width from height: 4/3 in extended precision.
 constexpr long double DialogAspect = 1.3333333333333333334L;
 

@@ -59,15 +59,13 @@ void PlaceAtThirds(TFormOk *ADialog, TButton *ASecond) {
 // Creation, dialog placing, release
 
 TVezerlo::TVezerlo(TFormFo *AOwner) : FOwner(AOwner) {
-  MeasureDialogGeometry();
+  // The dialog geometry comes once the main window is maximised (it is not yet up).
   FPicture = std::make_unique<TPicture>();
   FDivision = NoGame;
   Randomize();
 }
 
 TVezerlo::~TVezerlo() { DeleteTiles(FTiles); }
-
-TFormFo *TVezerlo::MainForm() const { return FormFo; }
 
 QWidget *TVezerlo::DialogParent() const {
   // A file dialog belongs to the dialog it was opened from, so it stays above it.
@@ -78,34 +76,46 @@ QWidget *TVezerlo::DialogParent() const {
 
 void TVezerlo::MeasureDialogGeometry() {
   TFormFo *form = MainForm();
-  if (!form)
-    return;
   // Measured again only on a monitor other than the one measured on.
   const QRect monitor = form->MonitorArea();
-  if (FDialogGeometryFixed && monitor == FDialogMonitor)
+  if (FDialogGeometry.Fixed && monitor == FDialogGeometry.Monitor)
     return;
-  FDialogMonitor = monitor;
-  const int clientHeight = form->ClientHeight();
-  FDialogHeight = clientHeight - DialogMargin;
-  FDialogWidth = static_cast<int>(Rounded(FDialogHeight * DialogAspect));
-  FDialogTop = form->ClientOrigin().y() + (clientHeight - FDialogHeight) / 2;
-  FDialogLeft = monitor.left() + (form->Width() - FDialogWidth) / 2;
+  ReckonDialogGeometry(QRect(form->ClientOrigin(), QSize(form->ClientWidth(), form->ClientHeight())), form->Width(),
+                       monitor);
+}
+
+void TVezerlo::ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor) {
+  // Never lower than the New-game dialog as designed, which every game dialog's controls
+  // fit into.
+  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
+  const int width = static_cast<int>(Rounded(height * DialogAspect));
+  FDialogGeometry.Monitor = AMonitor;
+  FDialogGeometry.Bounds = QRect(AMonitor.left() + (AOuterWidth - width) / 2,
+                                 AClient.top() + (AClient.height() - height) / 2, width, height);
 }
 
 void TVezerlo::PlaceDialog(TFormOk *ADialog) {
-  if (!FDialogGeometryFixed && MainForm()->Maximised())
-    MeasureDialogGeometry(); // the main window has long settled
-  FDialogGeometryFixed = true;
+  TFormFo *form = MainForm();
+  if (!FDialogGeometry.Fixed) {
+    if (form->Maximised())
+      MeasureDialogGeometry(); // the main window has long settled
+    else if (!FDialogGeometry.Bounds.isValid())
+      // Never maximised (a window manager that maximises only partly, or not at all): the
+      // geometry the maximised window would give.
+      ReckonDialogGeometry(form->MaximisedClient(), form->MonitorArea().width(), form->MonitorArea());
+  }
+  FDialogGeometry.Fixed = true;
   // A window that the window system places keeps its own place and size.
   if (ADialog->Position() != poDefault) {
     // On the main window's monitor, also where the main window went there without being
     // maximised (which would have measured that monitor).
-    const QPoint shift = FDialogMonitor.isValid() ? MainForm()->MonitorArea().topLeft() - FDialogMonitor.topLeft()
-                                                  : QPoint();
-    ADialog->SetHeight(FDialogHeight);
-    ADialog->SetWidth(FDialogWidth);
-    ADialog->SetTop(FDialogTop + shift.y());
-    ADialog->SetLeft(FDialogLeft + shift.x());
+    const QRect &measured = FDialogGeometry.Monitor;
+    const QPoint shift = measured.isValid() ? form->MonitorArea().topLeft() - measured.topLeft() : QPoint();
+    const QRect bounds = FDialogGeometry.Bounds.translated(shift);
+    ADialog->SetHeight(bounds.height());
+    ADialog->SetWidth(bounds.width());
+    ADialog->SetTop(bounds.top());
+    ADialog->SetLeft(bounds.left());
   }
   PlaceOkButton(ADialog);
 }
