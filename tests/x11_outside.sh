@@ -70,6 +70,25 @@ outer() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+# Waits until the outer bounds of window $1 are "X Y W H" ($2) and stay so a moment (20 s at
+# most; a window manager may show a window first and place it a moment later).
+settles() {
+  local end=$((SECONDS + 20)) same=0
+  while [ $SECONDS -lt $end ]; do
+    if [ "$(outer "$(bounds "$1")")" = "$2" ]; then
+      same=$((same + 1))
+      [ $same -ge 5 ] && return 0
+    else
+      same=0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until window $1 covers the area "X Y W H" ($2), as a maximised window does.
+covers() { settles "$@"; }
+
 # A click at client coordinates of window $1.
 click() {
   local x y
@@ -104,6 +123,15 @@ menu() {
 # one centred on third $2 (1 or 2), rounded to the nearest, ties to even.
 at_third() {
   awk -v w="$1" -v n="$2" 'BEGIN { v = w / 3 * n - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }'
+}
+
+# The work area "X Y W H": the screen less the panels and docks the window manager keeps
+# free (_NET_WORKAREA of the first desktop), or the whole screen where none says so.
+workarea() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' | head -n1 | tr -d ,)
+  [ -n "$area" ] || area="0 0 $(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')"
+  echo "$area"
 }
 
 # Milliseconds since the epoch, for the time a dialog takes to come.
