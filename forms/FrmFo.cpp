@@ -12,8 +12,6 @@
 #include <QScreen>
 #include <QTimer>
 
-TFormFo *FormFo = nullptr;
-
 namespace {
 // The outer bounds of the window when it is not maximised; it starts maximised.
 const QRect RestoredBounds(236, 137, 544, 375);
@@ -30,7 +28,6 @@ TMenuItem *AddItem(QMenu *AMenu, const char *AName, const QString &ACaption) {
 } // namespace
 
 TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
-  FormFo = this;
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));
   FFrameKeeper = new TFrameKeeper(this);
@@ -85,8 +82,6 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
 
 TFormFo::~TFormFo() {
   FormClose(); // the controller goes before the window it works on
-  if (FormFo == this)
-    FormFo = nullptr;
 }
 
 void TFormFo::FormCreate() {
@@ -161,7 +156,7 @@ void TFormFo::ImageClick(TImage *ASender) {
 }
 
 void TFormFo::FormKeyDown(QKeyEvent *AEvent) {
-  WithController([AEvent](TVezerlo &AVezerlo) { AVezerlo.KeyPressed(VirtualKeyOf(AEvent)); });
+  WithController([AEvent](TVezerlo &AVezerlo) { AVezerlo.KeyPressed(ArrowKeyOf(AEvent)); });
 }
 
 QString TFormFo::DroppablePicture(const QDropEvent *AEvent) const {

@@ -12,8 +12,7 @@ class TVezerlo;
 class TFormFo : public QMainWindow {
   Q_OBJECT
 public:
-  // Sets the program-wide reference FormFo first, then builds the window; its creation
-  // handler creates the game controller, which the window alone owns and releases in
+  // Builds the window; its creation handler creates the game controller, which the window alone owns and releases in
   // FormClose (on closing, or at the latest when the window goes).
   explicit TFormFo(QWidget *AParent = nullptr);
   ~TFormFo() override;
@@ -101,5 +100,3 @@ private:
   bool FAskedAgain = false;
 };
 
-// The program-wide reference to the main window.
-extern TFormFo *FormFo;

@@ -1,7 +1,7 @@
 // The board's rules.
 #include "game/uSzabalyok.h"
 
-#include "platform/Controls.h"
+#include "common/uKonstansok.h"
 
 #include <cstdlib>
 

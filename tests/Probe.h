@@ -31,13 +31,24 @@ public:
   bool Solved() const { return V->FSolved; }
   int BoardLeft() const { return V->FBoardLeft; }
   int BoardTop() const { return V->FBoardTop; }
-  int DialogLeft() const { return V->FDialogLeft; }
-  int DialogTop() const { return V->FDialogTop; }
-  int DialogWidth() const { return V->FDialogWidth; }
-  int DialogHeight() const { return V->FDialogHeight; }
-  void UnfixDialogGeometry() { V->FDialogGeometryFixed = false; }
+  int DialogLeft() const { return V->FDialogGeometry.Bounds.left(); }
+  int DialogTop() const { return V->FDialogGeometry.Bounds.top(); }
+  int DialogWidth() const { return V->FDialogGeometry.Bounds.width(); }
+  int DialogHeight() const { return V->FDialogGeometry.Bounds.height(); }
+  QRect DialogBounds() const { return V->FDialogGeometry.Bounds; }
+  void UnfixDialogGeometry() { V->FDialogGeometry.Fixed = false; }
   // Gives the game dialogs this width, one no main window's height leads to.
-  void SetDialogWidth(int AWidth) { V->FDialogWidth = AWidth; }
+  void SetDialogWidth(int AWidth) { V->FDialogGeometry.Bounds.setWidth(AWidth); }
+
+  // The controller's own steps, for the tests that take them one by one.
+  void FreeGame() { V->FreeGame(); }
+  void FillAndShuffle(TSzamtomb &ANumbers) { V->FillAndShuffle(ANumbers); }
+  void MoveTile(int ARow, int AColumn) { V->MoveTile(ARow, AColumn); }
+  void CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
+    V->CropToDivision(AImage, ASource, ADivision);
+  }
+  void FitIntoRect(TImage *AImage, TRect ARect) { V->FitIntoRect(AImage, ARect); }
+  void DrawGridLines(TImage *AImage, TDivision ADivision) { V->DrawGridLines(AImage, ADivision); }
 
   // A running game with this picture and division, as a confirmed New-game dialog leaves
   // it (ALimits as the dialog's limits; the division itself when not given).
@@ -47,7 +58,7 @@ public:
     V->FPicture->Assign(APicture);
     V->FDivision = ADivision;
     V->FMaxDivision = ALimits.Columns > 0 ? ALimits : ADivision;
-    FormFo->EnableGameMenus();
+    V->Owner()->EnableGameMenus();
     V->BuildBoard();
   }
 
@@ -81,10 +92,10 @@ public:
     for (int i = 0; i < rowCount; ++i) {
       const QStringList numbers = rows[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
       for (int j = 0; j < columnCount; ++j) {
-        auto *tile = new TImage(FormFo->Client());
+        auto *tile = new TImage(V->Owner()->Client());
         tile->SetTag(numbers[j].toInt());
         tile->setGeometry(10 + j * ATileWidth, 20 + i * ATileHeight, ATileWidth, ATileHeight);
-        tile->OnClick = [](TImage *ASender) { FormFo->ImageClick(ASender); };
+        tile->OnClick = [form = V->Owner()](TImage *ASender) { form->ImageClick(ASender); };
         const bool gap = tile->Tag() == columnCount * rowCount;
         tile->setVisible(!gap);
         if (gap) {
@@ -161,7 +172,7 @@ public:
               .arg(tile->Tag()).arg(tile->x()).arg(tile->y()).arg(i).arg(j).arg(expected.x()).arg(expected.y());
         const bool gap = tile->Tag() == columns * rows;
         const bool hidden = gap && !V->FSolved; // a whole picture shows its last tile too
-        if (tile->isVisibleTo(FormFo->Client()) == hidden)
+        if (tile->isVisibleTo(V->Owner()->Client()) == hidden)
           return QStringLiteral("tile %1 visible: %2").arg(tile->Tag()).arg(hidden ? "yes" : "no");
         if (gap && (i != V->FGapRow || j != V->FGapCol))
           return QStringLiteral("gap tile at (%1,%2), gap says (%3,%4)").arg(i).arg(j).arg(V->FGapRow).arg(V->FGapCol);

@@ -81,8 +81,9 @@ private slots:
 
   // A message box keeps room for its whole title beside the frame's buttons: its title
   // written in the bold title font, and six title-bar heights for four buttons and the
-  // room around the title, less the frame's sides. The room is the box's last row, a
-  // spacer across the whole grid.
+  // room around the title. The room is the box's last row, a spacer across the whole grid.
+  // Here windows have no frame, so a title bar is as high as the bold title font's line
+  // and 3 pixels above and below.
   void aMessageBoxHasRoomForItsTitle_data() {
     QTest::addColumn<QString>("title");
     QTest::newRow("Vége") << QStringLiteral("Vége");
@@ -103,10 +104,9 @@ private slots:
       room = last->spacerItem()->sizeHint().width();
       QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
       font.setBold(true);
-      const QFontMetrics metrics(font);
-      const QMargins frame = CurrentFrame(box);
-      const int titleBar = qMax(frame.top() - frame.bottom(), metrics.height() + 6);
-      expected = metrics.horizontalAdvance(title) + 6 * titleBar - frame.left() - frame.right();
+      const QFontMetrics bold(font);
+      const int button = bold.height() + 6;
+      expected = bold.horizontalAdvance(title) + 4 * button + 2 * button;
       box->close();
     });
     TApplication::MessageBox(QStringLiteral("Sikerült!"), title);

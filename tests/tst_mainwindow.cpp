@@ -11,7 +11,6 @@ class TestMainWindow : public TGameFixture {
 
 private slots:
   void startsMaximisedWithItsMenus() {
-    QCOMPARE(FormFo, FForm.get());
     QCOMPARE(FForm->windowTitle(), QStringLiteral("Zorvanka"));
     QVERIFY(FForm->isMaximized());
     QCOMPARE(FForm->normalGeometry(), QRect(236, 137, 544, 375));
@@ -47,7 +46,7 @@ private slots:
     QVERIFY(FForm->Keveres->isEnabled() && FForm->Eredeti->isEnabled() && FForm->Jelenlegi->isEnabled());
   }
 
-  void virtualKeyCodes_data() {
+  void arrowKeyCodes_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("code");
@@ -56,24 +55,20 @@ private slots:
     QTest::newRow("right") << int(Qt::Key_Right) << 0 << 39;
     QTest::newRow("down") << int(Qt::Key_Down) << 0 << 40;
     QTest::newRow("keypad left") << int(Qt::Key_Left) << int(Qt::KeypadModifier) << 37;
-    QTest::newRow("shift+E") << int(Qt::Key_E) << int(Qt::ShiftModifier) << 69;
-    QTest::newRow("ctrl+J") << int(Qt::Key_J) << int(Qt::ControlModifier) << 74;
+    QTest::newRow("shift+E") << int(Qt::Key_E) << int(Qt::ShiftModifier) << 0;
+    QTest::newRow("ctrl+J") << int(Qt::Key_J) << int(Qt::ControlModifier) << 0;
     QTest::newRow("A") << int(Qt::Key_A) << 0 << 65;
-    QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 90;
-    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 116;
-    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << 16;
-    QTest::newRow("7") << int(Qt::Key_7) << 0 << 55;
-    QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << 101;
-    QTest::newRow("return") << int(Qt::Key_Return) << 0 << 13;
-    QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << 27;
-    QTest::newRow("space") << int(Qt::Key_Space) << 0 << 32;
+    QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 0;
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 0;
+    QTest::newRow("keypad 4, not an arrow") << int(Qt::Key_4) << int(Qt::KeypadModifier) << 0;
+    QTest::newRow("return") << int(Qt::Key_Return) << 0 << 0;
   }
-  void virtualKeyCodes() {
+  void arrowKeyCodes() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, code);
     const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(int(VirtualKeyOf(&event)), code);
+    QCOMPARE(int(ArrowKeyOf(&event)), code);
   }
 
   // On a whole board whose completion is not yet known, every key that reaches the
