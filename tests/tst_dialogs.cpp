@@ -6,6 +6,7 @@
 #include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -50,7 +51,19 @@ private slots:
     QCOMPARE(StrayWindows(), QList<QWidget *>()); // every dialog was released
   }
 
+  // Centred over the main window, also where the main window does not cover its screen.
+  void aboutBox_data() {
+    QTest::addColumn<QRect>("main"); // the main window's bounds; empty: maximised
+    QTest::newRow("over the maximised main window") << QRect();
+    QTest::newRow("over a main window restored to a corner") << QRect(40, 30, 700, 500);
+  }
   void aboutBox() {
+    QFETCH(QRect, main);
+    if (main.isValid()) {
+      FForm->showNormal();
+      FForm->setGeometry(main);
+      QTRY_COMPARE(FForm->frameGeometry(), main);
+    }
     Screen::SetCursor(crHourGlass);
     QString label1, label2;
     QRect geometry;
@@ -73,8 +86,8 @@ private slots:
     QCOMPARE(label1, QStringLiteral("Zorvanka 1.0"));
     QCOMPARE(label2, QStringLiteral("Készítette: Velmori"));
     QCOMPARE(geometry.size(), QSize(192, 156));
-    const QRect main = FForm->frameGeometry();
-    QCOMPARE(geometry.topLeft(), QPoint(main.left() + (main.width() - 192) / 2, main.top() + (main.height() - 156) / 2));
+    const QRect over = FForm->frameGeometry();
+    QCOMPARE(geometry.topLeft(), QPoint(over.left() + (over.width() - 192) / 2, over.top() + (over.height() - 156) / 2));
     QCOMPARE(cursor, crHourGlass); // the About box leaves the cursor alone
     QCOMPARE(Screen::Cursor(), crHourGlass);
   }
@@ -192,6 +205,12 @@ private slots:
       QCOMPARE(d->seVizszintes->Value(), 2);
       QCOMPARE(d->seFuggoleges->Value(), 2);
       QCOMPARE(d->lbFelbontas->text(), QStringLiteral("0x0"));
+      // A screen reader tells the spin edits apart by their own labels.
+      QCOMPARE(QAccessible::queryAccessibleInterface(d->seVizszintes)->text(QAccessible::Name),
+               QStringLiteral("Vízszintes:"));
+      QCOMPARE(QAccessible::queryAccessibleInterface(d->seFuggoleges)->text(QAccessible::Name),
+               QStringLiteral("Függőleges:"));
+      QVERIFY(!QAccessible::queryAccessibleInterface(d->Image1)->text(QAccessible::Description).isEmpty());
       QVERIFY(!d->btOk->isEnabled());
       QVERIFY(d->Image1->Bitmap().isNull());
       // Placed: the common geometry, the buttons at a third and two thirds (ties to even).

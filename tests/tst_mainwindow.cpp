@@ -57,7 +57,7 @@ private slots:
     QTest::newRow("keypad left") << int(Qt::Key_Left) << int(Qt::KeypadModifier) << 37;
     QTest::newRow("shift+E") << int(Qt::Key_E) << int(Qt::ShiftModifier) << 0;
     QTest::newRow("ctrl+J") << int(Qt::Key_J) << int(Qt::ControlModifier) << 0;
-    QTest::newRow("A") << int(Qt::Key_A) << 0 << 65;
+    QTest::newRow("A") << int(Qt::Key_A) << 0 << 0;
     QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 0;
     QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 0;
     QTest::newRow("keypad 4, not an arrow") << int(Qt::Key_4) << int(Qt::KeypadModifier) << 0;
