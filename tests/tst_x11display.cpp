@@ -264,11 +264,11 @@ private slots:
         40000);
     FForm->Eredeti->trigger();
     qInfo("allowed actions: %s; maximised: %d", qPrintable(actions.join(QLatin1Char(' '))), maximised);
-    if (actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ"))) {
-      QVERIFY(maximised);
-      QVERIFY(okSeen.isValid());
-    }
     QVERIFY(!QApplication::activeModalWidget());
+    if (!actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ")))
+      QSKIP("this desktop offers no maximise for a dialog");
+    QVERIFY(maximised);
+    QVERIFY(okSeen.isValid());
     const TSeen next = OpenAndLook(FForm->Eredeti);
     QCOMPARE(next.Outside.Outer(), Common());
   }
