@@ -5,7 +5,6 @@
 #include "platform/Frames.h"
 
 #include <QDialog>
-#include <QMargins>
 #include <functional>
 
 // Results of a modal showing; closing a dialog by its close box gives mrCancel.

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -498,12 +499,15 @@ bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
 void TFrameKeeper::FrameNews() {
   if (!FWindow->isVisible())
     return;
-  if (FWindow->isMaximized())
-    FAwaitMaximised = false; // a window manager may pass through the normal state before it
-
   const std::optional<QMargins> reported = ReportedFrame(FWindow);
   if (!reported)
     return;
+  // Maximised as the window manager has it: the state Qt reports is the one asked for until
+  // the window manager says otherwise, and a window manager may pass through the normal
+  // state before it maximises.
+  if (FAwaitMaximised && FWindow->isMaximized() && FWindow->screen() &&
+      FWindow->geometry().marginsAdded(*reported) == FWindow->screen()->availableGeometry())
+    FAwaitMaximised = false;
   if (!FAssumed)
     FAssumed = *reported; // shown before anything was reckoned with a frame
   FReported = reported;
@@ -512,20 +516,34 @@ void TFrameKeeper::FrameNews() {
 }
 
 void TFrameKeeper::CorrectOnce() {
-  if (FCorrected || FAwaitMaximised || !FOuter.isValid() || !InNormalState(FWindow) || !PlaceAgreed(FWindow))
+  if (FAwaitMaximised || !FOuter.isValid() || !InNormalState(FWindow))
     return;
-  FCorrected = true;
   const QMargins assumed = *FAssumed;
   const QMargins reported = *FReported;
-  // Only what the window system kept as it was asked for with the frame assumed: a size or
-  // place it chose itself (a tiling window manager's, its placement rules', the player's)
-  // stays as it is.
-  if (FWindow->size() == FOuter.shrunkBy(assumed) && assumed != reported)
-    FWindow->resize(FOuter.shrunkBy(reported));
-  if (!FPlace)
-    return;
-  const QPoint client = FWindow->mapToGlobal(QPoint(0, 0));
-  if (client - QPoint(reported.left(), reported.top()) != *FPlace &&
-      client == *FPlace + QPoint(assumed.left(), assumed.top()))
-    FWindow->move(*FPlace);
+  // Each of size and place is corrected once it is as the window system was asked for it
+  // with the frame assumed, and left once it is right. Until one of the two, the window
+  // system has not got round to it (a window being restored passes through its maximised
+  // bounds) or has chosen otherwise (a tiling window manager's size, placement rules, the
+  // player): either way nothing is corrected now.
+  if (!FSizeCorrected) {
+    const bool asAsked = FWindow->size() == FOuter.shrunkBy(assumed);
+    if (asAsked || FWindow->size() == FOuter.shrunkBy(reported)) {
+      if (asAsked && assumed != reported && !PlaceAgreed(FWindow))
+        return; // the resize would carry a place the window has left
+      FSizeCorrected = true;
+      if (asAsked && assumed != reported)
+        FWindow->resize(FOuter.shrunkBy(reported));
+    }
+  }
+  if (FPlace && !FPlaceCorrected) {
+    const QPoint client = FWindow->mapToGlobal(QPoint(0, 0));
+    const bool asAsked = client == *FPlace + QPoint(assumed.left(), assumed.top());
+    if (asAsked || client - QPoint(reported.left(), reported.top()) == *FPlace) {
+      if (asAsked && assumed != reported && !PlaceAgreed(FWindow))
+        return;
+      FPlaceCorrected = true;
+      if (asAsked && assumed != reported)
+        FWindow->move(*FPlace);
+    }
+  }
 }

@@ -44,9 +44,9 @@ bool WindowManagerMaximises();
 // Keeps the outer bounds that the program gives a window. The client area goes inside the
 // frame reckoned with: the one reported for this window once the window system has
 // reported one (recorded as the reports come, for the window and its kind), before that
-// the one announced for its kind. When the frame reported first differs from the one
-// assumed, the client size is corrected once, and the window moved back to its place where
-// the program chose one, so that the outer bounds are the ones given; only where the window
+// the one announced for its kind. When the frame reported differs from the one assumed,
+// the client size is corrected once, and the window moved back to its place where the
+// program chose one, so that the outer bounds are the ones given; only where the window
 // system kept what it was asked for (a size or place a tiling window manager, placement
 // rules or the player chose stays), and only once Qt's idea of the window's place agrees
 // with the window system's, since a correction carries the place Qt has.
@@ -93,7 +93,8 @@ private:
   mutable std::optional<QMargins> FAssumed;
   // The frame last reported for the window.
   std::optional<QMargins> FReported;
-  bool FCorrected = false;
+  bool FSizeCorrected = false;
+  bool FPlaceCorrected = false;
   // Corrected only after the window was seen maximised (SetRestoredBounds).
   bool FAwaitMaximised = false;
 };

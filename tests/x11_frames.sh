@@ -9,24 +9,17 @@
 #     manager does), that size stays: the correction is only for what was kept as asked.
 #   usage: x11_frames.sh PROGRAM MUTEWM
 set -u
-program=$1
-mutewm=$2
 work=$(mktemp -d)
-pid=""
-wmpid=""
-trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; [ -n "$wmpid" ] && kill $wmpid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 trap 'exit 143' TERM INT HUP
-
 source "$(dirname "$0")/x11_outside.sh"
+program=$1
+pid=""
 
 # Runs the program under MuteWm with the options given and opens the About box: $about is
 # its window, $main the main window's.
 about_under() {
-  "$mutewm" "$@" >"$work/asks" &
-  wmpid=$!
-  local i
-  for i in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start"
+  stand_in_wm "$@"
   env -u QT_QPA_PLATFORM "$program" 2>"$work/stderr" &
   pid=$!
   main=$(window Zorvanka) || fail "no window named Zorvanka"
@@ -49,14 +42,14 @@ screen=$(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')
 read -r sw sh <<<"$screen"
 
 echo "1. announced 0,0,0,0, framed 4,4,24,4"
-about_under --announce 0,0,0,0 --frame 4,4,24,4
+about_under "$2" --announce 0,0,0,0 --frame 4,4,24,4
 expected="$(((sw - 192) / 2)) $(((sh - 156) / 2)) 192 156"
 settles "$about" "$expected" || fail "the About box is at $(outer "$(bounds "$about")"), not $expected"
 echo "  About box at $expected"
 finish_run
 
 echo "2. the same, and the window manager gives dialogs a client area of 300 x 200"
-about_under --announce 0,0,0,0 --frame 4,4,24,4 --dialog-size 300x200
+about_under "$2" --announce 0,0,0,0 --frame 4,4,24,4 --dialog-size 300x200
 end=$((SECONDS + 5))
 while [ $SECONDS -lt $end ]; do # whatever the program does with it meanwhile
   read -r _ _ cw ch _ <<<"$(bounds "$about")"

@@ -10,6 +10,20 @@ fail() {
   exit 1
 }
 
+# Starts the window manager stand-in (MuteWm: $1, with the options after it), what it
+# prints going to $work/asks, and waits until it has taken the screen (10 s at most). It is
+# $wmpid, ended with the script.
+stand_in_wm() {
+  "$@" >"$work/asks" &
+  wmpid=$!
+  trap '[ -n "${pid:-}" ] && kill -KILL $pid 2>/dev/null; kill $wmpid 2>/dev/null; rm -rf "$work"' EXIT
+  local end=$((SECONDS + 10))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    [ $SECONDS -lt $end ] || fail "the window manager did not start"
+    sleep 0.1
+  done
+}
+
 # The first visible window with this exact title (30 s at most); fails when none comes, or
 # when the program ends first. xdotool search walks the whole window tree and dies of an X
 # error (BadWindow in X_GetWindowAttributes) when a window goes away under it, and windows
