@@ -4,9 +4,11 @@
 
 #include "forms/FrmFo.h"
 #include "forms/FrmJelenlegi.h"
+#include "forms/FrmNevjegy.h"
 #include "forms/FrmUj.h"
 #include "game/uVezerlo.h"
 #include "platform/Pictures.h"
+#include "tests/TestSupport.h"
 
 #include <QHash>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <QStringList>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 class TVezerloProbe {
 public:
@@ -218,6 +221,73 @@ inline QRect SecondButton(const QWidget *ADialog) {
 // ties to even.
 inline int ButtonAtThird(int AClientWidth, int AThird) {
   return int(std::nearbyint(AClientWidth / 3.0L * AThird - 37.5L));
+}
+
+// Where the design puts a dialog's buttons for the client size it has (the table every
+// test of the dialogs' layout checks against): Ok, and the second button where there is one.
+struct TDesignedButtons {
+  QPoint Ok;
+  std::optional<QPoint> Second;
+};
+inline TDesignedButtons DesignedButtons(const QWidget *ADialog, QSize AClient) {
+  const int w = AClient.width(), h = AClient.height();
+  // The About box: Ok at its designed place, moved up as far as it must to stay whole.
+  if (qobject_cast<const TFormNevjegy *>(ADialog))
+    return {QPoint(54, qMin(94, h - 28)), std::nullopt};
+  // The game dialogs: Ok 10 pixels above the bottom; the "Eredeti" viewer centres it with
+  // the half pixel dropped, the others put their two buttons at the thirds.
+  const int top = h - 35;
+  if (qobject_cast<const TFormUj *>(ADialog) || qobject_cast<const TFormJelenlegi *>(ADialog))
+    return {QPoint(ButtonAtThird(w, 1), top), QPoint(ButtonAtThird(w, 2), top)};
+  return {QPoint(int((w - 75) / 2.0L), top), std::nullopt};
+}
+
+// A dialog as a test saw it: its client size, its buttons and the controls not whole
+// inside its client area; the cursor then.
+struct TSeenDialog {
+  QString Name;
+  QSize Client;
+  QRect Ok, Second;
+  QStringList NotWhole;
+  TCursor Cursor = crHourGlass;
+  // Where each button is not where the design puts it for this client size; empty when
+  // all are.
+  QString LayoutFault(const QWidget *ADialog) const {
+    const TDesignedButtons designed = DesignedButtons(ADialog, Client);
+    QString fault;
+    if (Ok.topLeft() != designed.Ok)
+      fault += QStringLiteral("Ok at %1,%2, designed %3,%4; ").arg(Ok.x()).arg(Ok.y()).arg(designed.Ok.x()).arg(designed.Ok.y());
+    if (designed.Second && Second.topLeft() != *designed.Second)
+      fault += QStringLiteral("second button at %1,%2, designed %3,%4")
+                   .arg(Second.x()).arg(Second.y()).arg(designed.Second->x()).arg(designed.Second->y());
+    return fault;
+  }
+};
+inline TSeenDialog SeeDialog(QWidget *ADialog) {
+  TSeenDialog seen;
+  seen.Name = ADialog->objectName();
+  seen.Client = ADialog->size();
+  seen.NotWhole = ControlsNotWhole(ADialog);
+  if (const auto *dialog = qobject_cast<const TFormOk *>(ADialog))
+    seen.Ok = dialog->btOk->geometry();
+  seen.Second = SecondButton(ADialog);
+  seen.Cursor = Screen::Cursor();
+  return seen;
+}
+
+// Picks the menu item and, once the modal dialog it opens is up and AReady holds for it,
+// runs ALook with the dialog, which closes it unless ALook takes it over. Whatever is still
+// open after the time limits is closed, so that a broken test cannot hang.
+inline void OpenAndLook(QAction *ACommand, std::function<bool(QWidget *)> AReady,
+                        std::function<void(QWidget *)> ALook) {
+  TModalAnswer answer(
+      [&](QWidget *AModal) {
+        LookWhen(
+            AModal, [AModal, AReady] { return AReady(AModal); },
+            [AModal, ALook] { ALook(AModal); }, 20000);
+      },
+      40000);
+  ACommand->trigger();
 }
 
 class TFormUjProbe {

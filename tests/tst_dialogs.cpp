@@ -32,11 +32,6 @@ class TestDialogs : public TGameFixture {
     return Bmp(QStringLiteral("%1x%2.bmp").arg(AWidth).arg(AHeight), AWidth, AHeight);
   }
 
-  // A running game, as a confirmed New-game dialog leaves it.
-  void StartGame(const QImage &APicture, TDivision ADivision, TDivision ALimits) {
-    Probe().StartGame(APicture, ADivision, ALimits);
-  }
-
   // Sets the dialogs' common geometry from a main window whose client area is this high.
   void DialogsFrom(int AClientHeight) {
     QVERIFY(SetClientSize(FForm.get(), 1200, AClientHeight));
@@ -175,7 +170,7 @@ private slots:
   }
 
   void theGameDialogsOpenWithTheBusyCursorAndEndWithTheDefault() {
-    StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     for (TMenuItem *command : {FForm->Eredeti, FForm->Jelenlegi, FForm->Uj}) {
       TCursor whileOpen = crHourGlass;
       TModalAnswer answer([&](QWidget *AModal) {
@@ -247,7 +242,7 @@ private slots:
   }
 
   void newGameWithARunningGame() {
-    StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     auto probe = Probe();
     QList<QPointer<TImage>> oldTiles;
     for (const auto &row : probe.Tiles())
@@ -282,7 +277,7 @@ private slots:
   }
 
   void thePreviewIsDrawnOnceWhenTheDialogOpens() {
-    StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     int changes = -1;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *d = qobject_cast<TFormUj *>(AModal);
@@ -423,7 +418,7 @@ private slots:
   }
   void cancellingKeepsTheRunningGame() {
     QFETCH(QString, how);
-    StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     auto probe = Probe();
     TPicture *picture = probe.Picture().get();
     const QString arrangement = probe.Arrangement();
@@ -461,7 +456,7 @@ private slots:
     QFETCH(int, dialogWidth);
     QFETCH(int, okLeft);
     const QImage picture = PatternImage(1003, 750);
-    StartGame(picture, {4, 3}, {8, 6});
+    Probe().StartGame(picture, {4, 3}, {8, 6});
     DialogsFrom(clientHeight);
     if (dialogWidth)
       Probe().SetDialogWidth(dialogWidth);
@@ -487,7 +482,7 @@ private slots:
 
   void theJelenlegiViewer() {
     const QImage picture = PatternImage(2401, 1801); // larger than the viewer shows it
-    StartGame(picture, {3, 3}, {8, 6});
+    Probe().StartGame(picture, {3, 3}, {8, 6});
     auto probe = Probe();
     QImage current;
     QImage eredeti;
@@ -551,7 +546,7 @@ private slots:
     QFETCH(QPoint, ok);
     QFETCH(QPoint, second);
     QFETCH(QRect, picture);
-    StartGame(PatternImage(1200, 900), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(1200, 900), {4, 3}, {8, 6});
     bool looked = false;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *form = qobject_cast<TFormOk *>(AModal);
@@ -561,6 +556,10 @@ private slots:
         QCOMPARE(uj->btMegse->pos(), second);
       if (auto *jelenlegi = qobject_cast<TFormJelenlegi *>(form))
         QCOMPARE(jelenlegi->btMentes->pos(), second);
+      // The table of designed places the real-display tests check against says the same.
+      const TDesignedButtons designed = DesignedButtons(form, client);
+      QCOMPARE(designed.Ok, ok);
+      QCOMPARE(designed.Second.value_or(QPoint()), second);
       if (auto *viewer = qobject_cast<TFormEredeti *>(form)) {
         const QRect image = viewer->Image1->geometry();
         QVERIFY(picture.contains(image));
@@ -578,7 +577,7 @@ private slots:
   void jelenlegiEqualsEredetiOnceSolved() {
     TMessageLog log;
     const QImage picture = PatternImage(1201, 900);
-    StartGame(picture, {2, 2}, {8, 6});
+    Probe().StartGame(picture, {2, 2}, {8, 6});
     auto probe = Probe();
     const QList<int> clicks = probe.SolvingClicks();
     for (int tag : clicks)
