@@ -109,18 +109,28 @@ xdisplay_try() {
   sleep 0.3
 }
 
+# The monitors of a list "WxH+X+Y,...", one "W H X Y" a line.
+xdisplay_parse_monitors() {
+  local monitor
+  for monitor in ${1//,/ }; do
+    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/' <<<"$monitor"
+  done
+}
+
+# The size "WxH" of a screen that holds all the monitors of the list.
+xdisplay_screen_for() {
+  xdisplay_parse_monitors "$1" | awk '{ if ($3 + $1 > w) w = $3 + $1; if ($4 + $2 > h) h = $4 + $2 } END { print w "x" h }'
+}
+
 # Splits the screen into RandR monitors: "WxH+X+Y,..." (about 96 dpi each).
 xdisplay_monitors() {
-  local list=$1 monitor n=0 w h
+  local list=$1 n=0 w h x y
   [ -n "$list" ] || return 0
-  for monitor in ${list//,/ }; do
-    w=${monitor%%x*}
-    h=${monitor#*x}
-    h=${h%%+*}
-    xrandr --setmonitor "zv$n" "$w/$((w / 4))x$h/$((h / 4))+${monitor#*+}" "$([ $n = 0 ] && echo screen || echo none)" >/dev/null ||
-      { echo "xrandr could not make monitor $monitor" >&2; return 1; }
+  while read -r w h x y; do
+    xrandr --setmonitor "zv$n" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$([ $n = 0 ] && echo screen || echo none)" >/dev/null ||
+      { echo "xrandr could not make monitor ${w}x$h+$x+$y" >&2; return 1; }
     n=$((n + 1))
-  done
+  done < <(xdisplay_parse_monitors "$list")
 }
 
 # What the window managers and compositors are started with: settings in the private

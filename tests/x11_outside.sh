@@ -112,6 +112,27 @@ click() {
   sleep 0.2
 }
 
+# Waits until the active window's title matches the pattern (at most 30 s), then a moment
+# for it to take keys.
+active() {
+  local end=$((SECONDS + 30))
+  while [ $SECONDS -lt $end ]; do
+    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $1 ]] && { sleep 0.3; return 0; }
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for a window named $1"
+    sleep 0.1
+  done
+  fail "no active window named $1 (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+}
+
+# Keys to the active window, one at a time.
+press() {
+  local k
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.15
+  done
+}
+
 # Keys to window $1, focused first (where no window manager gives the focus, nobody else does).
 keys() {
   local w=$1 k
