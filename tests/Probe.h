@@ -40,6 +40,8 @@ public:
   int DialogHeight() const { return V->FDialogGeometry.Bounds.height(); }
   QRect DialogBounds() const { return V->FDialogGeometry.Bounds; }
   void UnfixDialogGeometry() { V->FDialogGeometry.Fixed = false; }
+  // As before the main window was ever maximised.
+  void ForgetDialogGeometry() { V->FDialogGeometry = {}; }
   // Gives the game dialogs this width, one no main window's height leads to.
   void SetDialogWidth(int AWidth) { V->FDialogGeometry.Bounds.setWidth(AWidth); }
 

@@ -162,6 +162,8 @@ private slots:
     QTest::newRow("700") << 700 << 1032 << 640 << 853 << 89;
     QTest::newRow("701") << 701 << 1032 << 641 << 855 << 88;
     QTest::newRow("702") << 702 << 1200 << 642 << 856 << 172;
+    // Never lower than the New-game dialog's design, which every dialog's controls fit into.
+    QTest::newRow("300: the designed 450") << 300 << 1032 << 450 << 600 << 216;
   }
   void dialogGeometry() {
     QFETCH(int, clientHeight);
@@ -180,14 +182,16 @@ private slots:
     QCOMPARE(probe.DialogHeight(), height);
     QCOMPARE(probe.DialogWidth(), width);
     QCOMPARE(probe.DialogLeft(), left);
-    QCOMPARE(probe.DialogTop(), FForm->ClientOrigin().y() + 30);
+    // Centred on the client area's height: 30 below its top where the dialog is 60 lower.
+    const int top = FForm->ClientOrigin().y() + (clientHeight - height) / 2;
+    QCOMPARE(probe.DialogTop(), top);
 
     TFormEredeti dialog(probe.V);
     probe.V->PlaceDialog(&dialog);
     QCOMPARE(dialog.Height(), height);
     QCOMPARE(dialog.Width(), width);
     QCOMPARE(dialog.Left(), left);
-    QCOMPARE(dialog.Top(), FForm->ClientOrigin().y() + 30);
+    QCOMPARE(dialog.Top(), top);
     QCOMPARE(dialog.btOk->Top(), dialog.ClientHeight() - 35);
   }
 
@@ -204,6 +208,28 @@ private slots:
     FForm->showMaximized();
     QTRY_VERIFY(FForm->isMaximized());
     QCOMPARE((QList<int>{probe.DialogLeft(), probe.DialogTop(), probe.DialogWidth(), probe.DialogHeight()}), before);
+  }
+
+  // A main window that the window manager never maximised (it kept only part of the state,
+  // or none): the first game dialog gets the bounds the maximised window would give, from
+  // its monitor's work area, not those of the window as it stands (which made a 7 x 38
+  // dialog).
+  void aMainWindowNeverMaximisedGivesTheMaximisedGeometry() {
+    FForm->showNormal();
+    QTRY_VERIFY(!FForm->isMaximized());
+    FForm->resize(544, 300);
+    QTRY_COMPARE(FForm->height(), 300);
+    auto probe = Probe();
+    probe.ForgetDialogGeometry();
+    TFormEredeti dialog(probe.V);
+    probe.V->PlaceDialog(&dialog);
+    const int menuBar = FForm->height() - FForm->ClientHeight();
+    const int height = 1080 - menuBar - 60; // no frames here
+    const int width = int(std::llrint(height * 1.3333333333333333334L));
+    QCOMPARE(dialog.Height(), height);
+    QCOMPARE(dialog.Width(), width);
+    QCOMPARE(dialog.Left(), (1920 - width) / 2);
+    QCOMPARE(dialog.Top(), menuBar + 30);
   }
 
   void restoringLaysNothingOutAgain() {
