@@ -86,7 +86,7 @@ private:
 
   // Board construction's steps: where the board goes for the picture at its scale, and one
   // tile control per cell from the shuffled numbers.
-  void PlaceBoard(QSize AScaled);
+  void PlaceBoard(long double AWidth, long double AHeight);
   TKeptomb MakeTiles(const TSzamtomb &ANumbers, QSize ATile);
   // The New-game dialog's steps: the dialog with the running game, and its confirmed division
   // taken into a new game.
