@@ -355,6 +355,10 @@ QMargins CurrentFrame(const QWidget *AWindow) {
 // and no event tells a widget: the frame is looked at again this long after showing, a
 // while longer each time for a loaded compositor.
 constexpr int PlainFrameLooksMs[] = {100, 400, 1500};
+// How often, and how long apart, a window whose place Qt has not heard of yet is looked at
+// again before its correction.
+constexpr int LooksAgainLimit = 20;
+constexpr int LookAgainMs = 50;
 } // namespace
 
 QMargins AnnouncedFrame(const QWidget *AWindow) {
@@ -515,6 +519,16 @@ void TFrameKeeper::FrameNews() {
   CorrectOnce();
 }
 
+void TFrameKeeper::LookAgain() {
+  // The event that tells Qt of the window system's move is usually on its way and brings
+  // news of its own; where none comes, the window is looked at again a moment later, for a
+  // second at most.
+  if (FLooksAgain < LooksAgainLimit) {
+    ++FLooksAgain;
+    QTimer::singleShot(LookAgainMs, this, &TFrameKeeper::FrameNews);
+  }
+}
+
 void TFrameKeeper::CorrectOnce() {
   if (FAwaitMaximised || !FOuter.isValid() || !InNormalState(FWindow))
     return;
@@ -529,7 +543,7 @@ void TFrameKeeper::CorrectOnce() {
     const bool asAsked = FWindow->size() == FOuter.shrunkBy(assumed);
     if (asAsked || FWindow->size() == FOuter.shrunkBy(reported)) {
       if (asAsked && assumed != reported && !PlaceAgreed(FWindow))
-        return; // the resize would carry a place the window has left
+        return LookAgain(); // the resize would carry a place the window has left
       FSizeCorrected = true;
       if (asAsked && assumed != reported)
         FWindow->resize(FOuter.shrunkBy(reported));
@@ -540,7 +554,7 @@ void TFrameKeeper::CorrectOnce() {
     const bool asAsked = client == *FPlace + QPoint(assumed.left(), assumed.top());
     if (asAsked || client - QPoint(reported.left(), reported.top()) == *FPlace) {
       if (asAsked && assumed != reported && !PlaceAgreed(FWindow))
-        return;
+        return LookAgain();
       FPlaceCorrected = true;
       if (asAsked && assumed != reported)
         FWindow->move(*FPlace);

@@ -85,6 +85,7 @@ protected:
 
 private:
   void CorrectOnce();
+  void LookAgain();
 
   QWidget *FWindow;
   QSize FOuter;
@@ -93,6 +94,7 @@ private:
   mutable std::optional<QMargins> FAssumed;
   // The frame last reported for the window.
   std::optional<QMargins> FReported;
+  int FLooksAgain = 0;
   bool FSizeCorrected = false;
   bool FPlaceCorrected = false;
   // Corrected only after the window was seen maximised (SetRestoredBounds).
