@@ -305,7 +305,7 @@ TColumn Measure(TFormFo &AForm, QSize ASize, int ARepeats, const QString &AFolde
   }
   QFile::remove(savedJpeg);
   QFile::remove(savedBmp);
-  controller->FreeGame();
+  TVezerloProbe(controller).FreeGame();
   TApplication::SetMessageBoxHook(nullptr);
 
   c.MemBaseline = MeasureMemory(jpeg);

@@ -19,8 +19,22 @@ constexpr int MinDivision = 2;
 constexpr int FitMargin = 30;
 // Game dialogs are this much lower than the main window's client area.
 constexpr int DialogMargin = 60;
+// Game dialogs are never lower than this, the New-game dialog's designed height, which
+// every game dialog's controls fit into.
+constexpr int MinDialogHeight = 450;
 // Dialog width from height: 4/3 in extended precision.
 constexpr long double DialogAspect = 1.3333333333333333334L;
+
+// Virtual-key codes of the keys the board moves tiles by; VK_NONE for every other key.
+enum : unsigned short {
+  VK_NONE = 0,
+  VK_LEFT = 37,
+  VK_UP = 38,
+  VK_RIGHT = 39,
+  VK_DOWN = 40,
+};
+
+inline const QString UnknownErrorText = QStringLiteral("Ismeretlen hiba történt.");
 
 inline const QString SolvedText = QStringLiteral("Sikerült!");
 inline const QString SolvedCaption = QStringLiteral("Vége");

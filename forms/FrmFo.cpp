@@ -12,11 +12,12 @@
 #include <QScreen>
 #include <QTimer>
 
-TFormFo *FormFo = nullptr;
-
 namespace {
 // The outer bounds of the window when it is not maximised; it starts maximised.
 const QRect RestoredBounds(236, 137, 544, 375);
+// How long a window manager gets to maximise the window when asked again: a round trip
+// or two for an idle one, and more for a loaded machine.
+constexpr int MaximiseAnswerMs = 3000;
 
 TMenuItem *AddItem(QMenu *AMenu, const char *AName, const QString &ACaption) {
   TMenuItem *item = AMenu->addAction(ACaption);
@@ -27,27 +28,21 @@ TMenuItem *AddItem(QMenu *AMenu, const char *AName, const QString &ACaption) {
 } // namespace
 
 TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
-  FormFo = this;
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));
+  FFrameKeeper = new TFrameKeeper(this);
   if (WindowManagerMaximises()) {
-    // The restored bounds are outer bounds: the client area goes inside the frame that
-    // the window system announces for this window before it is shown, so the window
-    // manager's own restore brings back exactly these bounds. Setting them later, once
-    // the window is up, would end its maximised state wherever the window manager passes
-    // through a moment without it while taking the window on.
-    FRestoredFrame = AnnouncedFrame(this);
-    setGeometry(RestoredBounds.marginsRemoved(FRestoredFrame));
+    // Set before the window is shown, so that the window manager's own restore brings them
+    // back. Setting them later, once the window is up, would end its maximised state
+    // wherever the window manager passes through a moment without it while taking the
+    // window on.
+    FFrameKeeper->SetRestoredBounds(RestoredBounds);
     setWindowState(Qt::WindowMaximized);
   } else {
     // Nobody maximises here: the window covers the screen's available area itself, frame
     // included, as a maximised window would.
     FCoversScreen = true;
-    const QRect area = MonitorArea();
-    auto *keeper = new TFrameKeeper(this);
-    keeper->KeepSize(area.size());
-    keeper->KeepPlace(area.topLeft());
-    setGeometry(area.marginsRemoved(keeper->Frame()));
+    FFrameKeeper->SetOuterBounds(MonitorArea());
   }
   setAcceptDrops(true);
 
@@ -87,8 +82,6 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
 
 TFormFo::~TFormFo() {
   FormClose(); // the controller goes before the window it works on
-  if (FormFo == this)
-    FormFo = nullptr;
 }
 
 void TFormFo::FormCreate() {
@@ -106,7 +99,7 @@ void TFormFo::EnableGameMenus() {
 int TFormFo::ClientWidth() const { return FClient->width(); }
 int TFormFo::ClientHeight() const { return FClient->height(); }
 QPoint TFormFo::ClientOrigin() const { return FClient->mapToGlobal(QPoint(0, 0)); }
-int TFormFo::Width() const { return OuterSize(this).width(); }
+int TFormFo::Width() const { return FFrameKeeper->OuterSize().width(); }
 
 QRect TFormFo::MonitorArea() const {
   const QScreen *monitor = screen();
@@ -114,6 +107,11 @@ QRect TFormFo::MonitorArea() const {
 }
 
 bool TFormFo::Maximised() const { return isMaximized() || FCoversScreen; }
+
+QRect TFormFo::MaximisedClient() const {
+  const int menuBar = MainMenu1->isVisible() ? MainMenu1->height() : MainMenu1->sizeHint().height();
+  return FFrameKeeper->ClientWithin(MonitorArea()).adjusted(0, menuBar, 0, 0);
+}
 
 void TFormFo::UjClick() {
   WithController([](TVezerlo &AVezerlo) {
@@ -158,7 +156,7 @@ void TFormFo::ImageClick(TImage *ASender) {
 }
 
 void TFormFo::FormKeyDown(QKeyEvent *AEvent) {
-  WithController([AEvent](TVezerlo &AVezerlo) { AVezerlo.KeyPressed(VirtualKeyOf(AEvent)); });
+  WithController([AEvent](TVezerlo &AVezerlo) { AVezerlo.KeyPressed(ArrowKeyOf(AEvent)); });
 }
 
 QString TFormFo::DroppablePicture(const QDropEvent *AEvent) const {
@@ -262,21 +260,24 @@ void TFormFo::WindowBoundsChanged() {
   // Maximised, and as large as that makes it: a window manager may report the state before
   // the size, or drop the state for a moment while it takes the window on. A window that
   // covers the screen itself takes what it gets (a tiling window manager's tile).
-  const bool covering = geometry().marginsAdded(CurrentFrame(this)) == MonitorArea();
+  const bool covering = FFrameKeeper->OuterBounds() == MonitorArea();
   if (Maximised() && (covering || FCoversScreen)) {
     FMaximisedSeen = true;
     WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.MeasureDialogGeometry(); }); });
     return;
   }
-  // Restored, once the window was up maximised, to the bounds it was given with a frame
-  // that the window manager could not tell before (it announces no frames): they are set
-  // once more with the frame it really has. Bounds it chose otherwise stay.
-  if (!FMaximisedSeen || FRestoreCorrected || Maximised() || covering || !InNormalState(this))
+  if (FMaximisedSeen || FAskedAgain || isMaximized())
     return;
-  const std::optional<QMargins> frame = ReportedFrame(this);
-  if (!frame || *frame == FRestoredFrame || geometry() != RestoredBounds.marginsRemoved(FRestoredFrame))
-    return;
-  FRestoreCorrected = true;
-  resize(RestoredBounds.size().shrunkBy(*frame));
-  move(RestoredBounds.topLeft());
+  // The window manager took the window on without the whole maximised state it was shown
+  // with (Window Maker keeps only the horizontal half of it at mapping). Asked once more
+  // now that the window is up, it maximises (Window Maker does); one that still does not
+  // is given up on after a while, and the window covers the area itself.
+  FAskedAgain = true;
+  setWindowState(windowState() | Qt::WindowMaximized);
+  QTimer::singleShot(MaximiseAnswerMs, this, [this] {
+    if (FMaximisedSeen || isMaximized())
+      return;
+    FCoversScreen = true;
+    FFrameKeeper->SetOuterBounds(MonitorArea());
+  });
 }

@@ -12,8 +12,7 @@ class TVezerlo;
 class TFormFo : public QMainWindow {
   Q_OBJECT
 public:
-  // Sets the program-wide reference FormFo first, then builds the window; its creation
-  // handler creates the game controller, which the window alone owns and releases in
+  // Builds the window; its creation handler creates the game controller, which the window alone owns and releases in
   // FormClose (on closing, or at the latest when the window goes).
   explicit TFormFo(QWidget *AParent = nullptr);
   ~TFormFo() override;
@@ -43,6 +42,9 @@ public:
   QRect MonitorArea() const;
   // Maximised by the window manager, or covering the screen itself where nobody maximises.
   bool Maximised() const;
+  // The client area (below the menu bar) on the screen that the window has maximised on
+  // its monitor, also while it is not.
+  QRect MaximisedClient() const;
 
   // The game controller; null once released.
   TVezerlo *Vezerlo() const { return FVezerlo.get(); }
@@ -80,7 +82,7 @@ private:
   // The picture file that a drag carries, when a drop is welcome now; empty otherwise.
   QString DroppablePicture(const QDropEvent *AEvent) const;
   // The window's place, size or state changed: the dialog geometry is measured while it is
-  // maximised, and its first restore checked.
+  // maximised.
   void WindowBoundsChanged();
   // Runs AAction with the game controller; once the controller is released (the window
   // was closed) nothing runs. Every handler reaches the controller this way.
@@ -91,12 +93,10 @@ private:
 
   QWidget *FClient;
   std::unique_ptr<TVezerlo> FVezerlo;
+  TFrameKeeper *FFrameKeeper;
   bool FCoversScreen = false;
   bool FMaximisedSeen = false;
-  bool FRestoreCorrected = false;
-  // The frame the restored bounds were set with, before the window was shown.
-  QMargins FRestoredFrame;
+  // The maximised state was asked for once more (a window manager kept only part of it).
+  bool FAskedAgain = false;
 };
 
-// The program-wide reference to the main window.
-extern TFormFo *FormFo;

@@ -49,10 +49,15 @@ TFormUj::TFormUj(QObject *AOwner) : TFormEredeti(AOwner) {
   seFuggoleges = NewSpinEdit(gbFelbontas, "seFuggoleges", 115);
   Label3 = NewLabel(gbFelbontas, "Label3", QStringLiteral("Max. felbontás:"), 152);
   lbFelbontas = NewLabel(gbFelbontas, "lbFelbontas", QStringLiteral("0x0"), 176);
+  // A screen reader names each spin edit after its own label, not after the group box.
+  Label1->setBuddy(seVizszintes);
+  Label2->setBuddy(seFuggoleges);
   for (TSpinEdit *spin : {seVizszintes, seFuggoleges})
     ConnectHandler(spin, qOverload<int>(&QSpinBox::valueChanged), this, [this, spin] { seFelbontasChange(spin); });
 
   Image1->setGeometry(112, 8, 185, 201);
+  Image1->setAccessibleName(QStringLiteral("Előnézet"));
+  Image1->setAccessibleDescription(QStringLiteral("A kép a választott felbontás szerint feldarabolva"));
   btOk->move(180, 388);
   btOk->setEnabled(false);
 

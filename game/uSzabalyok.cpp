@@ -2,7 +2,6 @@
 #include "game/uSzabalyok.h"
 
 #include "common/uKonstansok.h"
-#include "platform/Controls.h"
 
 #include <cmath>
 #include <cstdlib>

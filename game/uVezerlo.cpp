@@ -59,15 +59,13 @@ void PlaceAtThirds(TFormOk *ADialog, TButton *ASecond) {
 // Creation, dialog placing, release
 
 TVezerlo::TVezerlo(TFormFo *AOwner) : FOwner(AOwner) {
-  MeasureDialogGeometry();
+  // The dialog geometry comes once the main window is maximised (it is not yet up).
   FPicture = std::make_unique<TPicture>();
   FDivision = NoGame;
   Randomize();
 }
 
 TVezerlo::~TVezerlo() { DeleteTiles(FTiles); }
-
-TFormFo *TVezerlo::MainForm() const { return FormFo; }
 
 QWidget *TVezerlo::DialogParent() const {
   // A file dialog belongs to the dialog it was opened from, so it stays above it.
@@ -78,34 +76,46 @@ QWidget *TVezerlo::DialogParent() const {
 
 void TVezerlo::MeasureDialogGeometry() {
   TFormFo *form = MainForm();
-  if (!form)
-    return;
   // Measured again only on a monitor other than the one measured on.
   const QRect monitor = form->MonitorArea();
-  if (FDialogGeometryFixed && monitor == FDialogMonitor)
+  if (FDialogGeometry.Fixed && monitor == FDialogGeometry.Monitor)
     return;
-  FDialogMonitor = monitor;
-  const int clientHeight = form->ClientHeight();
-  FDialogHeight = clientHeight - DialogMargin;
-  FDialogWidth = static_cast<int>(Rounded(FDialogHeight * DialogAspect));
-  FDialogTop = form->ClientOrigin().y() + (clientHeight - FDialogHeight) / 2;
-  FDialogLeft = monitor.left() + (form->Width() - FDialogWidth) / 2;
+  ReckonDialogGeometry(QRect(form->ClientOrigin(), QSize(form->ClientWidth(), form->ClientHeight())), form->Width(),
+                       monitor);
+}
+
+void TVezerlo::ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor) {
+  // Never lower than the New-game dialog as designed, which every game dialog's controls
+  // fit into.
+  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
+  const int width = static_cast<int>(Rounded(height * DialogAspect));
+  FDialogGeometry.Monitor = AMonitor;
+  FDialogGeometry.Bounds = QRect(AMonitor.left() + (AOuterWidth - width) / 2,
+                                 AClient.top() + (AClient.height() - height) / 2, width, height);
 }
 
 void TVezerlo::PlaceDialog(TFormOk *ADialog) {
-  if (!FDialogGeometryFixed && MainForm()->Maximised())
-    MeasureDialogGeometry(); // the main window has long settled
-  FDialogGeometryFixed = true;
+  TFormFo *form = MainForm();
+  if (!FDialogGeometry.Fixed) {
+    if (form->Maximised())
+      MeasureDialogGeometry(); // the main window has long settled
+    else if (!FDialogGeometry.Bounds.isValid())
+      // Never maximised (a window manager that maximises only partly, or not at all): the
+      // geometry the maximised window would give.
+      ReckonDialogGeometry(form->MaximisedClient(), form->MonitorArea().width(), form->MonitorArea());
+  }
+  FDialogGeometry.Fixed = true;
   // A window that the window system places keeps its own place and size.
   if (ADialog->Position() != poDefault) {
     // On the main window's monitor, also where the main window went there without being
     // maximised (which would have measured that monitor).
-    const QPoint shift = FDialogMonitor.isValid() ? MainForm()->MonitorArea().topLeft() - FDialogMonitor.topLeft()
-                                                  : QPoint();
-    ADialog->SetHeight(FDialogHeight);
-    ADialog->SetWidth(FDialogWidth);
-    ADialog->SetTop(FDialogTop + shift.y());
-    ADialog->SetLeft(FDialogLeft + shift.x());
+    const QRect &measured = FDialogGeometry.Monitor;
+    const QPoint shift = measured.isValid() ? form->MonitorArea().topLeft() - measured.topLeft() : QPoint();
+    const QRect bounds = FDialogGeometry.Bounds.translated(shift);
+    ADialog->SetHeight(bounds.height());
+    ADialog->SetWidth(bounds.width());
+    ADialog->SetTop(bounds.top());
+    ADialog->SetLeft(bounds.left());
   }
   PlaceOkButton(ADialog);
 }
@@ -276,32 +286,38 @@ void TVezerlo::DrawPreview(TImage *AImage, TDivision ADivision, TRect ARect) {
 // Board construction
 
 void TVezerlo::BuildBoard() {
+  const QImage &picture = FPicture->Bitmap();
+  const double scale = FitScale(picture.width(), picture.height());
+  const long double scaledWidth = picture.width() * static_cast<long double>(scale);
+  const long double scaledHeight = picture.height() * static_cast<long double>(scale);
+  PlaceBoard(scaledWidth, scaledHeight);
+  const QSize tile(static_cast<int>(Rounded(scaledWidth) / FDivision.Columns),
+                   static_cast<int>(Rounded(scaledHeight) / FDivision.Rows));
+  TSzamtomb numbers(FDivision.Rows, std::vector<int>(FDivision.Columns));
+  FillAndShuffle(numbers);
+  FTiles = MakeTiles(numbers, tile);
+  FSolved = false;
+}
+
+void TVezerlo::PlaceBoard(long double AWidth, long double AHeight) {
+  FBoardLeft = static_cast<int>(Rounded((MainForm()->ClientWidth() - AWidth) / 2));
+  FBoardTop = static_cast<int>(Rounded((MainForm()->ClientHeight() - AHeight) / 2));
+}
+
+TKeptomb TVezerlo::MakeTiles(const TSzamtomb &ANumbers, QSize ATile) {
   TFormFo *form = MainForm();
   const QImage &picture = FPicture->Bitmap();
-  const int width = picture.width();
-  const int height = picture.height();
   const int columns = FDivision.Columns;
   const int rows = FDivision.Rows;
-  const double scale = FitScale(width, height);
-  const long double scaledWidth = width * static_cast<long double>(scale);
-  const long double scaledHeight = height * static_cast<long double>(scale);
-
-  FBoardLeft = static_cast<int>(Rounded((form->ClientWidth() - scaledWidth) / 2));
-  FBoardTop = static_cast<int>(Rounded((form->ClientHeight() - scaledHeight) / 2));
-  const int tileWidth = static_cast<int>(Rounded(scaledWidth) / columns);
-  const int tileHeight = static_cast<int>(Rounded(scaledHeight) / rows);
   const TCrop crop = CropOf(picture.size(), FDivision);
-
-  TSzamtomb numbers(rows, std::vector<int>(columns));
-  FillAndShuffle(numbers);
 
   // The tiles are shown shrunk from one copy of the cut picture at the board's size, made
   // in one pass when the board is first painted; each tile's piece stays at the picture's
   // resolution, sharing the picture's pixels.
   std::shared_ptr<TScaledPicture> shown;
-  if (tileWidth != crop.SliceWidth || tileHeight != crop.SliceHeight)
+  if (ATile != QSize(crop.SliceWidth, crop.SliceHeight))
     shown = std::make_shared<TScaledPicture>(ShareBitmap(picture, crop.Whole()),
-                                             QSize(columns * tileWidth, rows * tileHeight));
+                                             QSize(columns * ATile.width(), rows * ATile.height()));
 
   // The board is made aside and taken over whole: if a tile cannot be made, no half
   // board is left behind.
@@ -309,18 +325,18 @@ void TVezerlo::BuildBoard() {
   try {
     for (int i = 0; i < rows; ++i)
       for (int j = 0; j < columns; ++j) {
-        const int number = numbers[i][j];
+        const int number = ANumbers[i][j];
         TImage *tile = new TImage(form->Client());
         tiles[i][j] = tile;
         tile->SetTag(number);
         tile->SetStretch(true);
-        tile->resize(tileWidth, tileHeight);
-        tile->move(j * tileWidth + FBoardLeft, i * tileHeight + FBoardTop);
+        tile->resize(ATile);
+        tile->move(j * ATile.width() + FBoardLeft, i * ATile.height() + FBoardTop);
         tile->SetBitmap(ShareBitmap(picture, crop.Slice(number)));
         if (shown) {
           const int column = (number - 1) % columns;
           const int row = (number - 1) / columns;
-          tile->SetScaledPart(shown, QRect(column * tileWidth, row * tileHeight, tileWidth, tileHeight));
+          tile->SetScaledPart(shown, QRect(QPoint(column * ATile.width(), row * ATile.height()), ATile));
         }
         tile->OnClick = [form](TImage *ASender) { form->ImageClick(ASender); };
         tile->setVisible(number != columns * rows);
@@ -329,8 +345,7 @@ void TVezerlo::BuildBoard() {
     DeleteTiles(tiles);
     throw;
   }
-  FTiles = std::move(tiles);
-  FSolved = false;
+  return tiles;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -385,6 +400,21 @@ void TVezerlo::SaveCurrent(TImage *AImage) {
 // Dialogs
 
 void TVezerlo::NewGame(const QString &APictureFile) {
+  std::unique_ptr<TFormUj> dialog = NewGameDialog();
+  if (!APictureFile.isEmpty()) {
+    // "Megnyitás..." with the file, once the dialog is up.
+    FDroppedFile = APictureFile;
+    QMetaObject::invokeMethod(dialog.get(), &TFormUj::btMegnyitasClick, Qt::QueuedConnection);
+  }
+  const int result = dialog->ShowModal();
+  FDroppedFile.clear();
+  if (result == mrOk)
+    StartConfirmedGame(std::move(dialog));
+  else
+    FNewPicture.reset();
+}
+
+std::unique_ptr<TFormUj> TVezerlo::NewGameDialog() {
   FNewPicture = std::make_unique<TPicture>();
   auto dialog = std::make_unique<TFormUj>(this);
   if (GameStarted()) {
@@ -393,38 +423,30 @@ void TVezerlo::NewGame(const QString &APictureFile) {
   }
   PlaceDialog(dialog.get());
   KeepLaidOut(dialog.get(), [dialog = dialog.get()] { PlaceAtThirds(dialog, dialog->btMegse); });
+  return dialog;
+}
 
-  if (!APictureFile.isEmpty()) {
-    // "Megnyitás..." with the file, once the dialog is up.
-    FDroppedFile = APictureFile;
-    QMetaObject::invokeMethod(dialog.get(), &TFormUj::btMegnyitasClick, Qt::QueuedConnection);
-  }
-  const int result = dialog->ShowModal();
-  FDroppedFile.clear();
-  if (result == mrOk) {
-    // The spin edits hold only values within their limits; a division outside them
-    // never reaches a game.
-    const TDivision limits{dialog->seVizszintes->MaxValue(), dialog->seFuggoleges->MaxValue()};
-    const TDivision division{qBound(MinDivision, dialog->seVizszintes->Value(), limits.Columns),
-                             qBound(MinDivision, dialog->seFuggoleges->Value(), limits.Rows)};
-    // The dialog's preview holds a copy of the picture: let it go before the board is made.
-    dialog.reset();
-    FreeGame();
-    FPicture = std::move(FNewPicture);
-    FDivision = division;
-    FMaxDivision = limits;
-    MainForm()->EnableGameMenus();
-    try {
-      BuildBoard();
-    } catch (...) {
-      // No board could be made: back to "no game", so nothing works on a missing board.
-      FDivision = NoGame;
-      FMaxDivision = {};
-      FPicture = std::make_unique<TPicture>();
-      throw;
-    }
-  } else {
-    FNewPicture.reset();
+void TVezerlo::StartConfirmedGame(std::unique_ptr<TFormUj> ADialog) {
+  // The spin edits hold only values within their limits; a division outside them never
+  // reaches a game.
+  const TDivision limits{ADialog->seVizszintes->MaxValue(), ADialog->seFuggoleges->MaxValue()};
+  const TDivision division{qBound(MinDivision, ADialog->seVizszintes->Value(), limits.Columns),
+                           qBound(MinDivision, ADialog->seFuggoleges->Value(), limits.Rows)};
+  // The dialog's preview holds a copy of the picture: let it go before the board is made.
+  ADialog.reset();
+  FreeGame();
+  FPicture = std::move(FNewPicture);
+  FDivision = division;
+  FMaxDivision = limits;
+  MainForm()->EnableGameMenus();
+  try {
+    BuildBoard();
+  } catch (...) {
+    // No board could be made: back to "no game", so nothing works on a missing board.
+    FDivision = NoGame;
+    FMaxDivision = {};
+    FPicture = std::make_unique<TPicture>();
+    throw;
   }
 }
 

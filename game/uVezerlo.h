@@ -11,6 +11,7 @@
 
 class TFormFo;
 class TFormOk;
+class TFormUj;
 class TImage;
 class TPicture;
 class QWidget;
@@ -37,18 +38,6 @@ public:
   double FitScale(int AWidth, int AHeight) const;
   // The candidate picture, cut to the division, with grid lines, fitted into ARect.
   void DrawPreview(TImage *AImage, TDivision ADivision, TRect ARect);
-  // Copies the source's picture into the target, cropped to a multiple of the division.
-  void CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision);
-  // Sizes and centres the image control inside the rectangle.
-  void FitIntoRect(TImage *AImage, TRect ARect);
-  // Draws the division's inner lines onto the image's bitmap.
-  void DrawGridLines(TImage *AImage, TDivision ADivision);
-  // Cuts the game's picture into tile controls and lays them out on the main window.
-  void BuildBoard();
-  // Numbers the grid in solved order and shuffles it by a random walk of the gap.
-  void FillAndShuffle(TSzamtomb &ANumbers);
-  // The cell lies on the board.
-  bool InBounds(int ARow, int AColumn) const;
   // A game has been started (and its board was made).
   bool GameStarted() const { return FDivision != NoGame; }
   // A new random arrangement of the existing tiles.
@@ -61,16 +50,10 @@ public:
   void SaveCurrent(TImage *AImage);
   // The About box.
   void ShowAbout();
-  // Releases the game's picture and every tile control.
-  void FreeGame();
   // Moves the tile with this number into the gap if it is next to it.
   void TileClicked(int ANumber);
   // Moves the tile that an arrow key names; any other key runs the completion check.
   void KeyPressed(unsigned short AKey);
-  // Exchanges the cell's tile with the gap, then checks completion.
-  void MoveTile(int ARow, int AColumn);
-  // Completion check; the success message.
-  void CheckSolved();
 
   // The dialogs' common geometry is read from the main window in its maximised state.
   // The window system applies that state only after the window is up, so the main window
@@ -85,10 +68,49 @@ public:
 private:
   friend class TVezerloProbe; // tests and benchmarks look inside
 
-  TFormFo *MainForm() const;
+  // The common size and place of the game dialogs (outer bounds), and the monitor's
+  // available area they were measured on.
+  struct TDialogGeometry {
+    QRect Bounds;
+    QRect Monitor;
+    bool Fixed = false; // measured at the first game dialog; from then on only on another monitor
+  };
+
+  TFormFo *MainForm() const { return FOwner; }
   QWidget *DialogParent() const;
+  // The dialog geometry for the main window's client area (below the menu bar), the main
+  // window's outer width and its monitor's available area.
+  void ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor);
   // The tile numbers as the board stands, [row][column]; a released tile reads as 0.
   TSzamtomb Numbers() const;
+
+  // Board construction's steps: where the board goes for the picture at its scale, and one
+  // tile control per cell from the shuffled numbers.
+  void PlaceBoard(long double AWidth, long double AHeight);
+  TKeptomb MakeTiles(const TSzamtomb &ANumbers, QSize ATile);
+  // The New-game dialog's steps: the dialog with the running game, and its confirmed division
+  // taken into a new game.
+  std::unique_ptr<TFormUj> NewGameDialog();
+  void StartConfirmedGame(std::unique_ptr<TFormUj> ADialog);
+
+  // Copies the source's picture into the target, cropped to a multiple of the division.
+  void CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision);
+  // Sizes and centres the image control inside the rectangle.
+  void FitIntoRect(TImage *AImage, TRect ARect);
+  // Draws the division's inner lines onto the image's bitmap.
+  void DrawGridLines(TImage *AImage, TDivision ADivision);
+  // Cuts the game's picture into tile controls and lays them out on the main window.
+  void BuildBoard();
+  // Numbers the grid in solved order and shuffles it by a random walk of the gap.
+  void FillAndShuffle(TSzamtomb &ANumbers);
+  // The cell lies on the board.
+  bool InBounds(int ARow, int AColumn) const;
+  // Releases the game's picture and every tile control.
+  void FreeGame();
+  // Exchanges the cell's tile with the gap, then checks completion.
+  void MoveTile(int ARow, int AColumn);
+  // Completion check; the success message.
+  void CheckSolved();
 
   TFormFo *FOwner;
   std::unique_ptr<TPicture> FPicture;
@@ -101,12 +123,6 @@ private:
   int FBoardTop = 0;
   int FGapCol = 0;
   int FGapRow = 0;
-  int FDialogLeft = 0;
-  int FDialogTop = 0;
-  int FDialogHeight = 0;
-  int FDialogWidth = 0;
-  // The available area of the monitor the dialog geometry was measured on.
-  QRect FDialogMonitor;
+  TDialogGeometry FDialogGeometry;
   bool FSolved = false;
-  bool FDialogGeometryFixed = false;
 };

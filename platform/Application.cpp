@@ -1,6 +1,7 @@
 // The application object: error report, message boxes, the screen cursor, pending events.
 #include "platform/Application.h"
 
+#include "common/uKonstansok.h"
 #include "platform/Forms.h"
 
 #include <QGridLayout>
@@ -143,16 +144,12 @@ void TApplication::EndRun() {
   // Like the exit command: the main window closes and the run ends normally. Open
   // dialogs and message boxes close first, each as if cancelled, and their modal loops
   // unwind before the main window goes, so no handler is left holding a closed window.
-  if (QWidget *popup = QApplication::activePopupWidget()) {
-    popup->close();
-    QTimer::singleShot(10, this, &TApplication::EndRun);
-    return;
-  }
-  if (QWidget *modal = QApplication::activeModalWidget()) {
-    modal->close();
-    QTimer::singleShot(10, this, &TApplication::EndRun);
-    return;
-  }
+  for (QWidget *open : {QApplication::activePopupWidget(), QApplication::activeModalWidget()})
+    if (open) {
+      open->close();
+      QTimer::singleShot(10, this, &TApplication::EndRun);
+      return;
+    }
   for (QWidget *window : QApplication::topLevelWidgets())
     if (window->isVisible() && window->isWindow() && !window->parentWidget() && !window->inherits("QMenu")) {
       window->close();
@@ -194,7 +191,7 @@ void TApplication::ShowException(const QString &AMessage) {
   Screen::SetCursor(crDefault);
   QString text = AMessage.trimmed();
   if (text.isEmpty())
-    text = QStringLiteral("Ismeretlen hiba történt.");
+    text = UnknownErrorText;
   MessageBox(text, QCoreApplication::applicationName());
 }
 

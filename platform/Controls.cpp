@@ -133,59 +133,13 @@ TButton::TButton(const QString &ACaption, QWidget *AParent) : TControl<QPushButt
   });
 }
 
-unsigned short VirtualKeyOf(const QKeyEvent *AEvent) {
-  const int key = AEvent->key();
-  const bool keypad = AEvent->modifiers() & Qt::KeypadModifier;
-  if (key >= Qt::Key_A && key <= Qt::Key_Z)
-    return static_cast<unsigned short>(65 + key - Qt::Key_A);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9)
-    return static_cast<unsigned short>((keypad ? 96 : 48) + key - Qt::Key_0);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-    return static_cast<unsigned short>(112 + key - Qt::Key_F1);
-  switch (key) {
-  case Qt::Key_Backspace: return 8;
-  case Qt::Key_Tab:
-  case Qt::Key_Backtab: return 9;
-  case Qt::Key_Clear: return 12;
-  case Qt::Key_Return:
-  case Qt::Key_Enter: return 13;
-  case Qt::Key_Shift: return 16;
-  case Qt::Key_Control: return 17;
-  case Qt::Key_Alt:
-  case Qt::Key_AltGr: return 18;
-  case Qt::Key_Pause: return 19;
-  case Qt::Key_CapsLock: return 20;
-  case Qt::Key_Escape: return 27;
-  case Qt::Key_Space: return 32;
-  case Qt::Key_PageUp: return 33;
-  case Qt::Key_PageDown: return 34;
-  case Qt::Key_End: return 35;
-  case Qt::Key_Home: return 36;
+unsigned short ArrowKeyOf(const QKeyEvent *AEvent) {
+  switch (AEvent->key()) {
   case Qt::Key_Left: return VK_LEFT;
   case Qt::Key_Up: return VK_UP;
   case Qt::Key_Right: return VK_RIGHT;
   case Qt::Key_Down: return VK_DOWN;
-  case Qt::Key_Print: return 44;
-  case Qt::Key_Insert: return 45;
-  case Qt::Key_Delete: return 46;
-  case Qt::Key_Meta: return 91;
-  case Qt::Key_Menu: return 93;
-  case Qt::Key_Asterisk: return keypad ? 106 : 0;
-  case Qt::Key_Plus: return keypad ? 107 : 187;
-  case Qt::Key_Minus: return keypad ? 109 : 189;
-  case Qt::Key_Period: return keypad ? 110 : 190;
-  case Qt::Key_Slash: return keypad ? 111 : 191;
-  case Qt::Key_NumLock: return 144;
-  case Qt::Key_ScrollLock: return 145;
-  case Qt::Key_Semicolon: return 186;
-  case Qt::Key_Equal: return 187;
-  case Qt::Key_Comma: return 188;
-  case Qt::Key_QuoteLeft: return 192;
-  case Qt::Key_BracketLeft: return 219;
-  case Qt::Key_Backslash: return 220;
-  case Qt::Key_BracketRight: return 221;
-  case Qt::Key_Apostrophe: return 222;
-  default: return 0;
+  default: return VK_NONE;
   }
 }
 

@@ -1,7 +1,9 @@
 // Controls with the behaviour the windows rely on: image controls with a tag, stretching
-// and clicks, spin edits, buttons with modal results, a menu bar worked by keys, and key
-// codes.
+// and clicks, spin edits, buttons with modal results, a menu bar worked by keys, and the
+// arrow keys' codes.
 #pragma once
+
+#include "common/uKonstansok.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -32,7 +34,6 @@ class TScaledPicture {
 public:
   TScaledPicture(const QImage &ASource, QSize ATarget) : FSource(ASource), FTarget(ATarget) {}
   const QImage &Scaled();
-  QSize Target() const { return FTarget; }
 
 private:
   QImage FSource;
@@ -107,12 +108,11 @@ public:
 };
 
 // A push button: Default (Enter presses it while it is enabled), Cancel (Esc presses it),
-// and ModalResult (pressing it ends the dialog's modal showing with that result).
+// and a modal result (pressing it ends the dialog's modal showing with that result).
 class TButton : public TControl<QPushButton> {
   Q_OBJECT
 public:
   explicit TButton(const QString &ACaption, QWidget *AParent);
-  int ModalResult() const { return FModalResult; }
   void SetModalResult(int AResult) { FModalResult = AResult; }
   bool Cancel() const { return FCancel; }
   void SetCancel(bool ACancel) { FCancel = ACancel; }
@@ -122,17 +122,9 @@ private:
   bool FCancel = false;
 };
 
-// Virtual-key codes of the keys the program looks at.
-enum : unsigned short {
-  VK_LEFT = 37,
-  VK_UP = 38,
-  VK_RIGHT = 39,
-  VK_DOWN = 40,
-};
-
-// The virtual-key code of a key event (arrows 37-40, letters 65-90, digits 48-57,
-// F1-F24 112-135 and so on); 0 for a key that has none.
-unsigned short VirtualKeyOf(const QKeyEvent *AEvent);
+// The virtual-key code of an arrow key (VK_LEFT ... VK_DOWN); VK_NONE for any other key,
+// which moves no tile.
+unsigned short ArrowKeyOf(const QKeyEvent *AEvent);
 
 // Lets the menu bar be worked from the keyboard as menu bars are on the desktop: Alt
 // pressed and released alone highlights its first menu, Left and Right move along the

@@ -10,17 +10,6 @@
 #include <QScreen>
 #include <QTimer>
 
-int ClientWidthForTitle(QWidget *AWindow) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-  font.setBold(true); // window managers write titles in bold
-  const QFontMetrics metrics(font);
-  const QMargins frame = CurrentFrame(AWindow);
-  // The caption buttons are about as wide as the title bar is high; room for four (window
-  // menu, minimise, maximise, close) and as much again around the title.
-  const int titleBar = qMax(frame.top() - frame.bottom(), metrics.height() + 6);
-  return metrics.horizontalAdvance(AWindow->windowTitle()) + 6 * titleBar - frame.left() - frame.right();
-}
-
 TFormBase::TFormBase(QWidget *AParent) : QDialog(AParent) {
   setFont(DesignFont());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -31,23 +20,14 @@ TFormBase::TFormBase(QWidget *AParent) : QDialog(AParent) {
 
 int TFormBase::Left() const { return pos().x(); }
 int TFormBase::Top() const { return pos().y(); }
-int TFormBase::Width() const { return OuterSize(this).width(); }
-int TFormBase::Height() const { return OuterSize(this).height(); }
+int TFormBase::Width() const { return FFrameKeeper->OuterSize().width(); }
+int TFormBase::Height() const { return FFrameKeeper->OuterSize().height(); }
 
 void TFormBase::SetLeft(int ALeft) { move(ALeft, pos().y()); }
 void TFormBase::SetTop(int ATop) { move(pos().x(), ATop); }
 
-void TFormBase::SetWidth(int AWidth) {
-  const QMargins m = Frame();
-  resize(qMax(1, AWidth - m.left() - m.right()), height());
-  FFrameKeeper->KeepSize(QSize(AWidth, Height()));
-}
-
-void TFormBase::SetHeight(int AHeight) {
-  const QMargins m = Frame();
-  resize(width(), qMax(1, AHeight - m.top() - m.bottom()));
-  FFrameKeeper->KeepSize(QSize(Width(), AHeight));
-}
+void TFormBase::SetWidth(int AWidth) { FFrameKeeper->SetOuterSize(QSize(AWidth, Height())); }
+void TFormBase::SetHeight(int AHeight) { FFrameKeeper->SetOuterSize(QSize(Width(), AHeight)); }
 
 void TFormBase::SetPosition(TPosition APosition) {
   FPosition = APosition;
@@ -57,9 +37,7 @@ void TFormBase::SetPosition(TPosition APosition) {
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen) {
       const QSize area = screen->availableGeometry().size();
-      const QMargins m = Frame();
-      resize(area.width() * 3 / 4 - m.left() - m.right(), area.height() * 3 / 4 - m.top() - m.bottom());
-      FFrameKeeper->KeepSize(QSize(area.width() * 3 / 4, area.height() * 3 / 4));
+      FFrameKeeper->SetOuterSize(QSize(area.width() * 3 / 4, area.height() * 3 / 4));
     }
   }
 }
@@ -71,8 +49,8 @@ int TFormBase::ShowModal() {
   } else if (FPosition == poMainFormCenter && parentWidget()) {
     // Centred over the main window's outer bounds, kept on its screen.
     const QWidget *main = parentWidget()->window();
-    const QRect over = main->geometry().marginsAdded(CurrentFrame(main));
-    const QSize outer = OuterSize(this);
+    const QRect over = OuterBounds(main);
+    const QSize outer = FFrameKeeper->OuterSize();
     QPoint place(over.left() + (over.width() - outer.width()) / 2, over.top() + (over.height() - outer.height()) / 2);
     if (const QScreen *screen = main->screen()) {
       const QRect area = screen->availableGeometry();

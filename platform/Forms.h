@@ -5,7 +5,6 @@
 #include "platform/Frames.h"
 
 #include <QDialog>
-#include <QMargins>
 #include <functional>
 
 // Results of a modal showing; closing a dialog by its close box gives mrCancel.
@@ -17,10 +16,6 @@ enum TPosition {
   poMainFormCenter, // centred over the main window, at its own size
   poDefault,        // where and as large as the window system places a new window
 };
-
-// The client width a window needs for the window manager to show its whole title: the
-// title in the title bar's font and room for the frame's buttons.
-int ClientWidthForTitle(QWidget *AWindow);
 
 // A dialog window. Width, Height, Left and Top are outer values, frame included;
 // ClientWidth and ClientHeight are the inside. ShowModal returns mrOk, mrCancel (also
@@ -49,9 +44,6 @@ public:
   void SetPosition(TPosition APosition);
 
   void SetCaption(const QString &ACaption) { setWindowTitle(ACaption); }
-  // This window's own frame: the one reported once it is framed, before that the one
-  // announced for windows of its kind.
-  QMargins Frame() const { return FFrameKeeper->Frame(); }
   int ShowModal();
 
   // The resize event: the client size changed after the dialog was shown. Whoever laid

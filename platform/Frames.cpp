@@ -5,23 +5,30 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #ifdef ZORVANKA_X11
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
 #endif
+
+#include <QFontDatabase>
+#include <QFontMetrics>
 
 namespace {
 // A frame is a few pixels at the sides and a title bar at the top. Anything negative or
@@ -111,7 +118,8 @@ std::optional<QMargins> Extents(xcb_connection_t *AConnection, xcb_window_t AWin
 
 // What the running window manager says of itself. A window manager that follows the
 // desktop conventions names a check window on the root, which names itself in turn; one
-// that does not (twm) or none at all leaves the root without it.
+// that does not (twm) or none at all leaves the root without it. Read once per connection,
+// like the atoms: frames are looked up on every move and resize.
 struct TManager {
   bool Runs = false;
   std::vector<uint32_t> Supported; // _NET_SUPPORTED
@@ -121,7 +129,7 @@ struct TManager {
   }
 };
 
-TManager Manager(xcb_connection_t *AConnection) {
+TManager ReadManager(xcb_connection_t *AConnection) {
   TManager manager;
   const xcb_window_t root = Root(AConnection);
   const xcb_atom_t check = Atom(AConnection, "_NET_SUPPORTING_WM_CHECK");
@@ -135,6 +143,62 @@ TManager Manager(xcb_connection_t *AConnection) {
   manager.Supported = Property32(AConnection, root, Atom(AConnection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
   return manager;
 }
+
+const TManager &Manager(xcb_connection_t *AConnection) {
+  static xcb_connection_t *connection = nullptr;
+  static TManager manager;
+  if (connection != AConnection) {
+    manager = ReadManager(AConnection);
+    connection = AConnection;
+  }
+  return manager;
+}
+
+// The X events that frames depend on, seen as Qt takes them from the server: a window
+// manager that sets a window's frame extents, or takes a window on (WM_STATE, the sign
+// for window managers that keep no extents), tells the window's frame keeper; and whoever
+// waits for a frame on a window (Ask) hears of it.
+class TFrameEvents : public QAbstractNativeEventFilter {
+public:
+  static TFrameEvents &Instance() {
+    static TFrameEvents *events = [] {
+      auto *filter = new TFrameEvents;
+      QCoreApplication::instance()->installNativeEventFilter(filter);
+      return filter;
+    }();
+    return *events;
+  }
+  void Watch(xcb_window_t AWindow, TFrameKeeper *AKeeper) { FKeepers.insert(AWindow, AKeeper); }
+  void Await(xcb_window_t AWindow, std::function<void()> AHeard) { FWaiting.insert(AWindow, std::move(AHeard)); }
+  void Forget(xcb_window_t AWindow) {
+    FKeepers.remove(AWindow);
+    FWaiting.remove(AWindow);
+  }
+
+  bool nativeEventFilter(const QByteArray &AType, void *AMessage, qintptr *) override {
+    if (AType != "xcb_generic_event_t")
+      return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(AMessage);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+      return false;
+    const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+    xcb_connection_t *connection = Connection();
+    if (!connection || (notify->atom != Atom(connection, "_NET_FRAME_EXTENTS") &&
+                        notify->atom != Atom(connection, "WM_STATE")))
+      return false;
+    if (const auto waiting = FWaiting.constFind(notify->window); waiting != FWaiting.constEnd())
+      (*waiting)();
+    if (const QPointer<TFrameKeeper> keeper = FKeepers.value(notify->window))
+      // After the events Qt has taken from the server with this one: the window's place
+      // and size as Qt knows them are then as recent as the frame.
+      QMetaObject::invokeMethod(keeper, &TFrameKeeper::FrameNews, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  QHash<xcb_window_t, QPointer<TFrameKeeper>> FKeepers;
+  QHash<xcb_window_t, std::function<void()>> FWaiting;
+};
 
 // The frame as the window that the window manager put ours into (the child of the root
 // that holds it) surrounds it; zero while ours is not inside another.
@@ -167,12 +231,16 @@ std::optional<QMargins> ParentFrame(xcb_connection_t *AConnection, xcb_window_t 
                   outer->height + 2 * border - top - inner->height);
 }
 
+// How long the window manager gets to answer a frame request: a round trip or two is all
+// an idle one needs, and a second covers a busy one.
+constexpr int AnswerLimitMs = 1000;
+
 // The frame the window manager will give a window of this kind, asked through a stand-in
 // window with the same flags that is never shown (_NET_REQUEST_FRAME_EXTENTS; creating the
 // window itself this early would make Qt place its client area, not its frame, where it is
 // moved). Zero where no window manager runs; nothing where it does not answer.
 std::optional<QMargins> Ask(xcb_connection_t *AConnection, const QWidget *AWindow) {
-  const TManager manager = Manager(AConnection);
+  const TManager &manager = Manager(AConnection);
   if (!manager.Runs)
     return QMargins();
   if (!manager.Supports(AConnection, "_NET_REQUEST_FRAME_EXTENTS"))
@@ -182,6 +250,12 @@ std::optional<QMargins> Ask(xcb_connection_t *AConnection, const QWidget *AWindo
   standIn.resize(AWindow->size());
   standIn.create();
   const auto window = static_cast<xcb_window_t>(standIn.winId());
+  // The answer comes as a change of the stand-in's extents. Meanwhile the event loop runs
+  // (repaints, the window system's events); the player's input waits until it is over, so
+  // that no second command starts in the middle of the one that asks.
+  QEventLoop wait;
+  TFrameEvents &events = TFrameEvents::Instance();
+  events.Await(window, [&wait] { wait.quit(); });
   xcb_client_message_event_t message;
   std::memset(&message, 0, sizeof message);
   message.response_type = XCB_CLIENT_MESSAGE;
@@ -192,15 +266,27 @@ std::optional<QMargins> Ask(xcb_connection_t *AConnection, const QWidget *AWindo
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char *>(&message));
   xcb_flush(AConnection);
-  // The window manager answers within a round trip or two; a busy one gets a second.
-  QElapsedTimer clock;
-  clock.start();
-  do {
-    if (const std::optional<QMargins> frame = Extents(AConnection, window))
-      return frame;
-    QThread::msleep(2);
-  } while (clock.elapsed() < 1000);
-  return std::nullopt;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+  limit.start(AnswerLimitMs);
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+  events.Forget(window);
+  return Extents(AConnection, window);
+}
+
+// The client area's top-left corner on the screen as the X server has it now.
+std::optional<QPoint> ServerClientOrigin(xcb_connection_t *AConnection, const QWidget *AWindow) {
+  TReply<xcb_translate_coordinates_reply_t> origin(
+      xcb_translate_coordinates_reply(
+          AConnection,
+          xcb_translate_coordinates(AConnection, static_cast<xcb_window_t>(AWindow->internalWinId()),
+                                    Root(AConnection), 0, 0),
+          nullptr),
+      &std::free);
+  if (!origin)
+    return std::nullopt;
+  return QPoint(origin->dst_x, origin->dst_y);
 }
 
 // The frame of a shown window: the window manager's record where it keeps one; else, once
@@ -209,7 +295,7 @@ std::optional<QMargins> Reported(xcb_connection_t *AConnection, const QWidget *A
   const auto window = static_cast<xcb_window_t>(AWindow->internalWinId());
   if (const std::optional<QMargins> frame = Extents(AConnection, window))
     return frame;
-  const TManager manager = Manager(AConnection);
+  const TManager &manager = Manager(AConnection);
   if (manager.Runs && manager.Supports(AConnection, "_NET_FRAME_EXTENTS"))
     return std::nullopt; // it will say
   const xcb_atom_t wmState = Atom(AConnection, "WM_STATE");
@@ -219,7 +305,7 @@ std::optional<QMargins> Reported(xcb_connection_t *AConnection, const QWidget *A
 }
 
 bool Maximises(xcb_connection_t *AConnection) {
-  const TManager manager = Manager(AConnection);
+  const TManager &manager = Manager(AConnection);
   return manager.Runs && manager.Supports(AConnection, "_NET_WM_STATE") &&
          manager.Supports(AConnection, "_NET_WM_STATE_MAXIMIZED_VERT") &&
          manager.Supports(AConnection, "_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -234,6 +320,45 @@ std::optional<QMargins> QtFrame(const QWidget *AWindow) {
     return std::nullopt;
   return window->frameMargins();
 }
+
+// A frame reported for a window: the last seen on any window, and for its kind in the
+// normal state.
+void RecordFrame(const QWidget *AWindow, const QMargins &AFrame) {
+  TKnownFrames &known = Known();
+  known.LastSeen = AFrame;
+  if (InNormalState(AWindow))
+    known.ByKind.insert(KindOf(AWindow), AFrame);
+}
+
+// Qt knows where the window is as the window system has it now. A window manager's move
+// reaches Qt a moment after it is made; anything Qt sends meanwhile carries the place
+// before it, and some window managers (fluxbox) take the place in a resize request as the
+// client area's new one.
+bool PlaceAgreed(const QWidget *AWindow) {
+#ifdef ZORVANKA_X11
+  if (xcb_connection_t *connection = X11::Connection()) {
+    const std::optional<QPoint> origin = X11::ServerClientOrigin(connection, AWindow);
+    return origin && *origin == AWindow->mapToGlobal(QPoint(0, 0));
+  }
+#endif
+  return true;
+}
+
+// The frame of a window without a keeper: the one reported, else the one announced.
+QMargins CurrentFrame(const QWidget *AWindow) {
+  if (const std::optional<QMargins> reported = ReportedFrame(AWindow))
+    return *reported;
+  return AnnouncedFrame(AWindow);
+}
+
+// A window that Qt draws a frame for itself (Wayland) gets it with its first frame drawn,
+// and no event tells a widget: the frame is looked at again this long after showing, a
+// while longer each time for a loaded compositor.
+constexpr int PlainFrameLooksMs[] = {100, 400, 1500};
+// How often, and how long apart, a window whose place Qt has not heard of yet is looked at
+// again before its correction.
+constexpr int LooksAgainLimit = 20;
+constexpr int LookAgainMs = 50;
 } // namespace
 
 QMargins AnnouncedFrame(const QWidget *AWindow) {
@@ -268,10 +393,6 @@ std::optional<QMargins> ReportedFrame(const QWidget *AWindow) {
     frame = QtFrame(window);
   if (!frame || !Plausible(*frame))
     return std::nullopt;
-  TKnownFrames &known = Known();
-  known.LastSeen = *frame;
-  if (InNormalState(window))
-    known.ByKind.insert(KindOf(window), *frame);
   return frame;
 }
 
@@ -279,13 +400,22 @@ bool InNormalState(const QWidget *AWindow) {
   return !(AWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
-QMargins CurrentFrame(const QWidget *AWindow) {
-  if (const std::optional<QMargins> reported = ReportedFrame(AWindow))
-    return *reported;
-  return AnnouncedFrame(AWindow);
+QRect OuterBounds(const QWidget *AWindow) {
+  if (const TFrameKeeper *keeper = TFrameKeeper::Of(AWindow))
+    return keeper->OuterBounds();
+  return AWindow->geometry().marginsAdded(CurrentFrame(AWindow));
 }
 
-QSize OuterSize(const QWidget *AWindow) { return AWindow->size().grownBy(CurrentFrame(AWindow)); }
+int ClientWidthForTitle(const QWidget *AWindow) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true); // window managers write titles in bold
+  const QFontMetrics metrics(font);
+  const QMargins frame = CurrentFrame(AWindow);
+  // The caption buttons are about as wide as the title bar is high: room for four (window
+  // menu, minimise, maximise, close), and two more for the room around the title.
+  const int titleBar = qMax(frame.top() - frame.bottom(), metrics.height() + 6);
+  return metrics.horizontalAdvance(AWindow->windowTitle()) + 6 * titleBar - frame.left() - frame.right();
+}
 
 bool WindowManagerMaximises() {
 #ifdef ZORVANKA_X11
@@ -296,37 +426,72 @@ bool WindowManagerMaximises() {
 }
 
 TFrameKeeper::TFrameKeeper(QWidget *AWindow) : QObject(AWindow), FWindow(AWindow) {
+  setObjectName(QStringLiteral("FrameKeeper"));
   AWindow->installEventFilter(this);
 }
 
+TFrameKeeper::~TFrameKeeper() {
+#ifdef ZORVANKA_X11
+  if (X11::Connection() && FWindow->internalWinId())
+    X11::TFrameEvents::Instance().Forget(static_cast<xcb_window_t>(FWindow->internalWinId()));
+#endif
+}
+
+TFrameKeeper *TFrameKeeper::Of(const QWidget *AWindow) {
+  return AWindow->window()->findChild<TFrameKeeper *>(QStringLiteral("FrameKeeper"), Qt::FindDirectChildrenOnly);
+}
+
 QMargins TFrameKeeper::Frame() const {
-  if (const std::optional<QMargins> reported = ReportedFrame(FWindow))
-    return *reported;
+  if (FReported)
+    return *FReported;
   if (!FAssumed)
     FAssumed = AnnouncedFrame(FWindow);
   return *FAssumed;
 }
 
-void TFrameKeeper::KeepSize(QSize AOuter) {
+QSize TFrameKeeper::OuterSize() const { return FWindow->size().grownBy(Frame()); }
+
+QRect TFrameKeeper::OuterBounds() const { return FWindow->geometry().marginsAdded(Frame()); }
+
+void TFrameKeeper::SetOuterSize(QSize AOuter) {
+  const QMargins frame = Frame(); // from now on the one the client size is reckoned with
+  FWindow->resize(AOuter.shrunkBy(frame).expandedTo(QSize(1, 1)));
   FOuter = AOuter;
-  if (!FAssumed) // the frame the client size is reckoned with from now on
-    FAssumed = AnnouncedFrame(FWindow);
+}
+
+void TFrameKeeper::SetOuterBounds(const QRect &AOuter) {
+  const QRect client = AOuter.marginsRemoved(Frame());
+  FWindow->setGeometry(QRect(client.topLeft(), client.size().expandedTo(QSize(1, 1))));
+  FOuter = AOuter.size();
+  FPlace = AOuter.topLeft();
+}
+
+void TFrameKeeper::SetRestoredBounds(const QRect &AOuter) {
+  SetOuterBounds(AOuter);
+  FAwaitMaximised = true;
 }
 
 bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
   if (AObject == FWindow) {
     switch (AEvent->type()) {
     case QEvent::Show:
-      // Most window managers move or resize the window as they frame it, which is checked
-      // as it comes; these checks are for the ones that only say so.
-      for (const int delay : {100, 400, 1500})
-        QTimer::singleShot(delay, this, &TFrameKeeper::Check);
+#ifdef ZORVANKA_X11
+      if (X11::Connection()) {
+        // The window manager's news of the frame comes as events of the window's own.
+        X11::TFrameEvents::Instance().Watch(static_cast<xcb_window_t>(FWindow->winId()), this);
+        FrameNews();
+        break;
+      }
+#endif
+      for (const int delay : PlainFrameLooksMs)
+        QTimer::singleShot(delay, this, &TFrameKeeper::FrameNews);
+      FrameNews();
       break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
     case QEvent::WindowStateChange:
-      Check();
+      FrameNews();
       break;
     default:
       break;
@@ -335,23 +500,64 @@ bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
   return QObject::eventFilter(AObject, AEvent);
 }
 
-void TFrameKeeper::Check() {
-  if (FCorrected || !FWindow->isVisible() || !FOuter.isValid() || !InNormalState(FWindow))
+void TFrameKeeper::FrameNews() {
+  if (!FWindow->isVisible())
     return;
   const std::optional<QMargins> reported = ReportedFrame(FWindow);
   if (!reported)
     return;
-  FCorrected = true;
-  const QMargins assumed = FAssumed.value_or(*reported);
-  // Only what the window system kept as it was asked for with the frame assumed: a size or
-  // place it chose itself (a tiling window manager's, its placement rules', the player's)
-  // stays as it is.
-  if (FWindow->size() == FOuter.shrunkBy(assumed) && assumed != *reported)
-    FWindow->resize(FOuter.shrunkBy(*reported));
-  if (!FPlace)
+  // Maximised as the window manager has it: the state Qt reports is the one asked for until
+  // the window manager says otherwise, and a window manager may pass through the normal
+  // state before it maximises.
+  if (FAwaitMaximised && FWindow->isMaximized() && FWindow->screen() &&
+      FWindow->geometry().marginsAdded(*reported) == FWindow->screen()->availableGeometry())
+    FAwaitMaximised = false;
+  if (!FAssumed)
+    FAssumed = *reported; // shown before anything was reckoned with a frame
+  FReported = reported;
+  RecordFrame(FWindow, *reported);
+  CorrectOnce();
+}
+
+void TFrameKeeper::LookAgain() {
+  // The event that tells Qt of the window system's move is usually on its way and brings
+  // news of its own; where none comes, the window is looked at again a moment later, for a
+  // second at most.
+  if (FLooksAgain < LooksAgainLimit) {
+    ++FLooksAgain;
+    QTimer::singleShot(LookAgainMs, this, &TFrameKeeper::FrameNews);
+  }
+}
+
+void TFrameKeeper::CorrectOnce() {
+  if (FAwaitMaximised || !FOuter.isValid() || !InNormalState(FWindow))
     return;
-  const QPoint client = FWindow->mapToGlobal(QPoint(0, 0));
-  if (client - QPoint(reported->left(), reported->top()) != *FPlace &&
-      client == *FPlace + QPoint(assumed.left(), assumed.top()))
-    FWindow->move(*FPlace);
+  const QMargins assumed = *FAssumed;
+  const QMargins reported = *FReported;
+  // Each of size and place is corrected once it is as the window system was asked for it
+  // with the frame assumed, and left once it is right. Until one of the two, the window
+  // system has not got round to it (a window being restored passes through its maximised
+  // bounds) or has chosen otherwise (a tiling window manager's size, placement rules, the
+  // player): either way nothing is corrected now.
+  if (!FSizeCorrected) {
+    const bool asAsked = FWindow->size() == FOuter.shrunkBy(assumed);
+    if (asAsked || FWindow->size() == FOuter.shrunkBy(reported)) {
+      if (asAsked && assumed != reported && !PlaceAgreed(FWindow))
+        return LookAgain(); // the resize would carry a place the window has left
+      FSizeCorrected = true;
+      if (asAsked && assumed != reported)
+        FWindow->resize(FOuter.shrunkBy(reported));
+    }
+  }
+  if (FPlace && !FPlaceCorrected) {
+    const QPoint client = FWindow->mapToGlobal(QPoint(0, 0));
+    const bool asAsked = client == *FPlace + QPoint(assumed.left(), assumed.top());
+    if (asAsked || client - QPoint(reported.left(), reported.top()) == *FPlace) {
+      if (asAsked && assumed != reported && !PlaceAgreed(FWindow))
+        return LookAgain();
+      FPlaceCorrected = true;
+      if (asAsked && assumed != reported)
+        FWindow->move(*FPlace);
+    }
+  }
 }

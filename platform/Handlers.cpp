@@ -1,6 +1,7 @@
 // Running the program's handlers with the error report at the call.
 #include "platform/Handlers.h"
 
+#include "common/uKonstansok.h"
 #include "platform/Errors.h"
 
 #include <new>
@@ -28,7 +29,7 @@ void ReportCurrentException() {
   } catch (const std::exception &e) {
     Report(QString::fromLocal8Bit(e.what()));
   } catch (...) {
-    Report(QStringLiteral("Ismeretlen hiba történt."));
+    Report(UnknownErrorText);
   }
 }
 

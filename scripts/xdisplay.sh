@@ -6,7 +6,8 @@
 #   ...                                                 # run programs on $DISPLAY
 #   xdisplay_stop                                       # also run on exit
 # DESKTOP is an X session, Xvfb with a window manager: openbox, metacity, kwin (KDE
-# Plasma's, on X11), i3 (tiling; dialogs float), none (bare X); or a Wayland session
+# Plasma's, on X11), i3 (tiling; dialogs float), fluxbox (with its toolbar), wmaker
+# (Window Maker, with its dock), none (bare X); or a Wayland session
 # nested in Xvfb, whose compositor runs XWayland: mutter-wayland (GNOME's), kwin-wayland
 # (KDE Plasma's). MONITORS splits the screen into RandR monitors, as
 # "1600x1000+0+0,1280x1024+1600+0".
@@ -30,10 +31,11 @@ xdisplay_wait() {
 }
 
 xdisplay_has_wm() {
-  # The window manager announces itself on the root window and names its check window.
+  # The window manager announces itself on the root window with a check window that names
+  # itself in turn (not all give it a name: Window Maker does not).
   local check
   check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') || return 1
-  xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '='
+  xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
 }
 
 xdisplay_tools() {
@@ -43,6 +45,8 @@ xdisplay_tools() {
     metacity) tools+=(metacity dbus-run-session) ;;
     kwin) tools+=(kwin_x11 dbus-run-session) ;;
     i3) tools+=(i3) ;;
+    fluxbox) tools+=(fluxbox) ;;
+    wmaker) tools+=(wmaker) ;;
     none) ;;
     mutter-wayland) tools+=(mutter Xwayland dbus-run-session) ;;
     kwin-wayland) tools+=(kwin_wayland Xwayland dbus-run-session) ;;
@@ -105,18 +109,28 @@ xdisplay_try() {
   sleep 0.3
 }
 
+# The monitors of a list "WxH+X+Y,...", one "W H X Y" a line.
+xdisplay_parse_monitors() {
+  local monitor
+  for monitor in ${1//,/ }; do
+    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/' <<<"$monitor"
+  done
+}
+
+# The size "WxH" of a screen that holds all the monitors of the list.
+xdisplay_screen_for() {
+  xdisplay_parse_monitors "$1" | awk '{ if ($3 + $1 > w) w = $3 + $1; if ($4 + $2 > h) h = $4 + $2 } END { print w "x" h }'
+}
+
 # Splits the screen into RandR monitors: "WxH+X+Y,..." (about 96 dpi each).
 xdisplay_monitors() {
-  local list=$1 monitor n=0 w h
+  local list=$1 n=0 w h x y
   [ -n "$list" ] || return 0
-  for monitor in ${list//,/ }; do
-    w=${monitor%%x*}
-    h=${monitor#*x}
-    h=${h%%+*}
-    xrandr --setmonitor "zv$n" "$w/$((w / 4))x$h/$((h / 4))+${monitor#*+}" "$([ $n = 0 ] && echo screen || echo none)" >/dev/null ||
-      { echo "xrandr could not make monitor $monitor" >&2; return 1; }
+  while read -r w h x y; do
+    xrandr --setmonitor "zv$n" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$([ $n = 0 ] && echo screen || echo none)" >/dev/null ||
+      { echo "xrandr could not make monitor ${w}x$h+$x+$y" >&2; return 1; }
     n=$((n + 1))
-  done
+  done < <(xdisplay_parse_monitors "$list")
 }
 
 # What the window managers and compositors are started with: settings in the private
@@ -142,6 +156,10 @@ xdisplay_start_wm() {
       printf '# i3 config file (v4)\nfont pango:DejaVu Sans 8\n' >"$xdisplay_home/i3.conf"
       setsid "${env[@]}" i3 -c "$xdisplay_home/i3.conf" >"$log" 2>&1 &
       ;;
+    # Both keep their settings below the home folder, and make them there on the first start
+    # as for a new user.
+    fluxbox) setsid "${env[@]}" HOME="$xdisplay_home" fluxbox >"$log" 2>&1 & ;;
+    wmaker) setsid "${env[@]}" HOME="$xdisplay_home" wmaker --no-autolaunch >"$log" 2>&1 & ;;
   esac
   local wmpid=$! i
   xdisplay_pids+=($wmpid)

@@ -4,9 +4,11 @@
 
 #include "forms/FrmFo.h"
 #include "forms/FrmJelenlegi.h"
+#include "forms/FrmNevjegy.h"
 #include "forms/FrmUj.h"
 #include "game/uVezerlo.h"
 #include "platform/Pictures.h"
+#include "tests/TestSupport.h"
 
 #include <QHash>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <QStringList>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 class TVezerloProbe {
 public:
@@ -31,13 +34,26 @@ public:
   bool Solved() const { return V->FSolved; }
   int BoardLeft() const { return V->FBoardLeft; }
   int BoardTop() const { return V->FBoardTop; }
-  int DialogLeft() const { return V->FDialogLeft; }
-  int DialogTop() const { return V->FDialogTop; }
-  int DialogWidth() const { return V->FDialogWidth; }
-  int DialogHeight() const { return V->FDialogHeight; }
-  void UnfixDialogGeometry() { V->FDialogGeometryFixed = false; }
+  int DialogLeft() const { return V->FDialogGeometry.Bounds.left(); }
+  int DialogTop() const { return V->FDialogGeometry.Bounds.top(); }
+  int DialogWidth() const { return V->FDialogGeometry.Bounds.width(); }
+  int DialogHeight() const { return V->FDialogGeometry.Bounds.height(); }
+  QRect DialogBounds() const { return V->FDialogGeometry.Bounds; }
+  void UnfixDialogGeometry() { V->FDialogGeometry.Fixed = false; }
+  // As before the main window was ever maximised.
+  void ForgetDialogGeometry() { V->FDialogGeometry = {}; }
   // Gives the game dialogs this width, one no main window's height leads to.
-  void SetDialogWidth(int AWidth) { V->FDialogWidth = AWidth; }
+  void SetDialogWidth(int AWidth) { V->FDialogGeometry.Bounds.setWidth(AWidth); }
+
+  // The controller's own steps, for the tests that take them one by one.
+  void FreeGame() { V->FreeGame(); }
+  void FillAndShuffle(TSzamtomb &ANumbers) { V->FillAndShuffle(ANumbers); }
+  void MoveTile(int ARow, int AColumn) { V->MoveTile(ARow, AColumn); }
+  void CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
+    V->CropToDivision(AImage, ASource, ADivision);
+  }
+  void FitIntoRect(TImage *AImage, TRect ARect) { V->FitIntoRect(AImage, ARect); }
+  void DrawGridLines(TImage *AImage, TDivision ADivision) { V->DrawGridLines(AImage, ADivision); }
 
   // A running game with this picture and division, as a confirmed New-game dialog leaves
   // it (ALimits as the dialog's limits; the division itself when not given).
@@ -47,7 +63,7 @@ public:
     V->FPicture->Assign(APicture);
     V->FDivision = ADivision;
     V->FMaxDivision = ALimits.Columns > 0 ? ALimits : ADivision;
-    FormFo->EnableGameMenus();
+    V->Owner()->EnableGameMenus();
     V->BuildBoard();
   }
 
@@ -81,10 +97,10 @@ public:
     for (int i = 0; i < rowCount; ++i) {
       const QStringList numbers = rows[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
       for (int j = 0; j < columnCount; ++j) {
-        auto *tile = new TImage(FormFo->Client());
+        auto *tile = new TImage(V->Owner()->Client());
         tile->SetTag(numbers[j].toInt());
         tile->setGeometry(10 + j * ATileWidth, 20 + i * ATileHeight, ATileWidth, ATileHeight);
-        tile->OnClick = [](TImage *ASender) { FormFo->ImageClick(ASender); };
+        tile->OnClick = [form = V->Owner()](TImage *ASender) { form->ImageClick(ASender); };
         const bool gap = tile->Tag() == columnCount * rowCount;
         tile->setVisible(!gap);
         if (gap) {
@@ -161,7 +177,7 @@ public:
               .arg(tile->Tag()).arg(tile->x()).arg(tile->y()).arg(i).arg(j).arg(expected.x()).arg(expected.y());
         const bool gap = tile->Tag() == columns * rows;
         const bool hidden = gap && !V->FSolved; // a whole picture shows its last tile too
-        if (tile->isVisibleTo(FormFo->Client()) == hidden)
+        if (tile->isVisibleTo(V->Owner()->Client()) == hidden)
           return QStringLiteral("tile %1 visible: %2").arg(tile->Tag()).arg(hidden ? "yes" : "no");
         if (gap && (i != V->FGapRow || j != V->FGapCol))
           return QStringLiteral("gap tile at (%1,%2), gap says (%3,%4)").arg(i).arg(j).arg(V->FGapRow).arg(V->FGapCol);
@@ -207,6 +223,73 @@ inline QRect SecondButton(const QWidget *ADialog) {
 // ties to even.
 inline int ButtonAtThird(int AClientWidth, int AThird) {
   return int(std::nearbyint(AClientWidth / 3.0L * AThird - 37.5L));
+}
+
+// Where the design puts a dialog's buttons for the client size it has (the table every
+// test of the dialogs' layout checks against): Ok, and the second button where there is one.
+struct TDesignedButtons {
+  QPoint Ok;
+  std::optional<QPoint> Second;
+};
+inline TDesignedButtons DesignedButtons(const QWidget *ADialog, QSize AClient) {
+  const int w = AClient.width(), h = AClient.height();
+  // The About box: Ok at its designed place, moved up as far as it must to stay whole.
+  if (qobject_cast<const TFormNevjegy *>(ADialog))
+    return {QPoint(54, qMin(94, h - 28)), std::nullopt};
+  // The game dialogs: Ok 10 pixels above the bottom; the "Eredeti" viewer centres it with
+  // the half pixel dropped, the others put their two buttons at the thirds.
+  const int top = h - 35;
+  if (qobject_cast<const TFormUj *>(ADialog) || qobject_cast<const TFormJelenlegi *>(ADialog))
+    return {QPoint(ButtonAtThird(w, 1), top), QPoint(ButtonAtThird(w, 2), top)};
+  return {QPoint(int((w - 75) / 2.0L), top), std::nullopt};
+}
+
+// A dialog as a test saw it: its client size, its buttons and the controls not whole
+// inside its client area; the cursor then.
+struct TSeenDialog {
+  QString Name;
+  QSize Client;
+  QRect Ok, Second;
+  QStringList NotWhole;
+  TCursor Cursor = crHourGlass;
+  // Where each button is not where the design puts it for this client size; empty when
+  // all are.
+  QString LayoutFault(const QWidget *ADialog) const {
+    const TDesignedButtons designed = DesignedButtons(ADialog, Client);
+    QString fault;
+    if (Ok.topLeft() != designed.Ok)
+      fault += QStringLiteral("Ok at %1,%2, designed %3,%4; ").arg(Ok.x()).arg(Ok.y()).arg(designed.Ok.x()).arg(designed.Ok.y());
+    if (designed.Second && Second.topLeft() != *designed.Second)
+      fault += QStringLiteral("second button at %1,%2, designed %3,%4")
+                   .arg(Second.x()).arg(Second.y()).arg(designed.Second->x()).arg(designed.Second->y());
+    return fault;
+  }
+};
+inline TSeenDialog SeeDialog(QWidget *ADialog) {
+  TSeenDialog seen;
+  seen.Name = ADialog->objectName();
+  seen.Client = ADialog->size();
+  seen.NotWhole = ControlsNotWhole(ADialog);
+  if (const auto *dialog = qobject_cast<const TFormOk *>(ADialog))
+    seen.Ok = dialog->btOk->geometry();
+  seen.Second = SecondButton(ADialog);
+  seen.Cursor = Screen::Cursor();
+  return seen;
+}
+
+// Picks the menu item and, once the modal dialog it opens is up and AReady holds for it,
+// runs ALook with the dialog, which closes it unless ALook takes it over. Whatever is still
+// open after the time limits is closed, so that a broken test cannot hang.
+inline void OpenAndLook(QAction *ACommand, std::function<bool(QWidget *)> AReady,
+                        std::function<void(QWidget *)> ALook) {
+  TModalAnswer answer(
+      [&](QWidget *AModal) {
+        LookWhen(
+            AModal, [AModal, AReady] { return AReady(AModal); },
+            [AModal, ALook] { ALook(AModal); }, 20000);
+      },
+      40000);
+  ACommand->trigger();
 }
 
 class TFormUjProbe {

@@ -3,11 +3,14 @@
 // the test runs on (with_x11.sh --wm) is known to do.
 #pragma once
 
+#include "platform/Application.h"
+
 #include <QMargins>
 #include <QRect>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -55,3 +58,13 @@ bool Settled(QWidget *AWindow);
 // A test for LookWhen: settled, and in the same place and size for ALooks looks in a row
 // (some window managers show a window first and place it a moment later).
 std::function<bool()> SettledAndStill(QWidget *AWindow, int ALooks = 10);
+
+// A test for OpenAndLook: the dialog settled and still, and (a game dialog) active, its
+// activate handler having reset the busy cursor.
+inline std::function<bool(QWidget *)> SettledAndActive() {
+  return [still = std::shared_ptr<std::function<bool()>>()](QWidget *AModal) mutable {
+    if (!still)
+      still = std::make_shared<std::function<bool()>>(SettledAndStill(AModal));
+    return (*still)() && Screen::Cursor() == crDefault;
+  };
+}

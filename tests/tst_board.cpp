@@ -36,7 +36,7 @@ private slots:
     probe.Division() = {columns, rows};
     TSzamtomb numbers(rows, std::vector<int>(columns, 0));
     RandSeed(seed);
-    probe.V->FillAndShuffle(numbers);
+    probe.FillAndShuffle(numbers);
     const int afterShuffle = Random(1 << 30);
 
     QStringList shown;
@@ -68,7 +68,7 @@ private slots:
     probe.Division() = {2, 2};
     TSzamtomb numbers(2, std::vector<int>(2));
     RandSeed(seed);
-    probe.V->FillAndShuffle(numbers);
+    probe.FillAndShuffle(numbers);
     const int next = Random(1 << 30);
     RandSeed(seed);
     for (int i = 0; i < 16; ++i)
@@ -164,7 +164,7 @@ private slots:
     TMessageLog log;
     auto probe = Probe();
     probe.MakeBoard(QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 12 11"));
-    probe.V->MoveTile(2, 3);
+    probe.MoveTile(2, 3);
     QVERIFY(probe.Solved());
     QSet<TImage *> before;
     for (const auto &row : probe.Tiles())

@@ -6,6 +6,7 @@
 #include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -31,11 +32,6 @@ class TestDialogs : public TGameFixture {
     return Bmp(QStringLiteral("%1x%2.bmp").arg(AWidth).arg(AHeight), AWidth, AHeight);
   }
 
-  // A running game, as a confirmed New-game dialog leaves it.
-  void StartGame(const QImage &APicture, TDivision ADivision, TDivision ALimits) {
-    Probe().StartGame(APicture, ADivision, ALimits);
-  }
-
   // Sets the dialogs' common geometry from a main window whose client area is this high.
   void DialogsFrom(int AClientHeight) {
     QVERIFY(SetClientSize(FForm.get(), 1200, AClientHeight));
@@ -50,7 +46,19 @@ private slots:
     QCOMPARE(StrayWindows(), QList<QWidget *>()); // every dialog was released
   }
 
+  // Centred over the main window, also where the main window does not cover its screen.
+  void aboutBox_data() {
+    QTest::addColumn<QRect>("main"); // the main window's bounds; empty: maximised
+    QTest::newRow("over the maximised main window") << QRect();
+    QTest::newRow("over a main window restored to a corner") << QRect(40, 30, 700, 500);
+  }
   void aboutBox() {
+    QFETCH(QRect, main);
+    if (main.isValid()) {
+      FForm->showNormal();
+      FForm->setGeometry(main);
+      QTRY_COMPARE(FForm->frameGeometry(), main);
+    }
     Screen::SetCursor(crHourGlass);
     QString label1, label2;
     QRect geometry;
@@ -73,16 +81,17 @@ private slots:
     QCOMPARE(label1, QStringLiteral("Zorvanka 1.0"));
     QCOMPARE(label2, QStringLiteral("Készítette: Velmori"));
     QCOMPARE(geometry.size(), QSize(192, 156));
-    const QRect main = FForm->frameGeometry();
-    QCOMPARE(geometry.topLeft(), QPoint(main.left() + (main.width() - 192) / 2, main.top() + (main.height() - 156) / 2));
+    const QRect over = FForm->frameGeometry();
+    QCOMPARE(geometry.topLeft(), QPoint(over.left() + (over.width() - 192) / 2, over.top() + (over.height() - 156) / 2));
     QCOMPARE(cursor, crHourGlass); // the About box leaves the cursor alone
     QCOMPARE(Screen::Cursor(), crHourGlass);
   }
 
   // A message box keeps room for its whole title beside the frame's buttons: its title
   // written in the bold title font, and six title-bar heights for four buttons and the
-  // room around the title, less the frame's sides. The room is the box's last row, a
-  // spacer across the whole grid.
+  // room around the title. The room is the box's last row, a spacer across the whole grid.
+  // Here windows have no frame, so a title bar is as high as the bold title font's line
+  // and 3 pixels above and below.
   void aMessageBoxHasRoomForItsTitle_data() {
     QTest::addColumn<QString>("title");
     QTest::newRow("Vége") << QStringLiteral("Vége");
@@ -103,10 +112,9 @@ private slots:
       room = last->spacerItem()->sizeHint().width();
       QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
       font.setBold(true);
-      const QFontMetrics metrics(font);
-      const QMargins frame = CurrentFrame(box);
-      const int titleBar = qMax(frame.top() - frame.bottom(), metrics.height() + 6);
-      expected = metrics.horizontalAdvance(title) + 6 * titleBar - frame.left() - frame.right();
+      const QFontMetrics bold(font);
+      const int button = bold.height() + 6;
+      expected = bold.horizontalAdvance(title) + 4 * button + 2 * button;
       box->close();
     });
     TApplication::MessageBox(QStringLiteral("Sikerült!"), title);
@@ -162,7 +170,7 @@ private slots:
   }
 
   void theGameDialogsOpenWithTheBusyCursorAndEndWithTheDefault() {
-    StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     for (TMenuItem *command : {FForm->Eredeti, FForm->Jelenlegi, FForm->Uj}) {
       TCursor whileOpen = crHourGlass;
       TModalAnswer answer([&](QWidget *AModal) {
@@ -192,6 +200,12 @@ private slots:
       QCOMPARE(d->seVizszintes->Value(), 2);
       QCOMPARE(d->seFuggoleges->Value(), 2);
       QCOMPARE(d->lbFelbontas->text(), QStringLiteral("0x0"));
+      // A screen reader tells the spin edits apart by their own labels.
+      QCOMPARE(QAccessible::queryAccessibleInterface(d->seVizszintes)->text(QAccessible::Name),
+               QStringLiteral("Vízszintes:"));
+      QCOMPARE(QAccessible::queryAccessibleInterface(d->seFuggoleges)->text(QAccessible::Name),
+               QStringLiteral("Függőleges:"));
+      QVERIFY(!QAccessible::queryAccessibleInterface(d->Image1)->text(QAccessible::Description).isEmpty());
       QVERIFY(!d->btOk->isEnabled());
       QVERIFY(d->Image1->Bitmap().isNull());
       // Placed: the common geometry, the buttons at a third and two thirds (ties to even).
@@ -228,7 +242,7 @@ private slots:
   }
 
   void newGameWithARunningGame() {
-    StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     auto probe = Probe();
     QList<QPointer<TImage>> oldTiles;
     for (const auto &row : probe.Tiles())
@@ -263,7 +277,7 @@ private slots:
   }
 
   void thePreviewIsDrawnOnceWhenTheDialogOpens() {
-    StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     int changes = -1;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *d = qobject_cast<TFormUj *>(AModal);
@@ -404,7 +418,7 @@ private slots:
   }
   void cancellingKeepsTheRunningGame() {
     QFETCH(QString, how);
-    StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     auto probe = Probe();
     TPicture *picture = probe.Picture().get();
     const QString arrangement = probe.Arrangement();
@@ -442,7 +456,7 @@ private slots:
     QFETCH(int, dialogWidth);
     QFETCH(int, okLeft);
     const QImage picture = PatternImage(1003, 750);
-    StartGame(picture, {4, 3}, {8, 6});
+    Probe().StartGame(picture, {4, 3}, {8, 6});
     DialogsFrom(clientHeight);
     if (dialogWidth)
       Probe().SetDialogWidth(dialogWidth);
@@ -468,7 +482,7 @@ private slots:
 
   void theJelenlegiViewer() {
     const QImage picture = PatternImage(2401, 1801); // larger than the viewer shows it
-    StartGame(picture, {3, 3}, {8, 6});
+    Probe().StartGame(picture, {3, 3}, {8, 6});
     auto probe = Probe();
     QImage current;
     QImage eredeti;
@@ -532,7 +546,7 @@ private slots:
     QFETCH(QPoint, ok);
     QFETCH(QPoint, second);
     QFETCH(QRect, picture);
-    StartGame(PatternImage(1200, 900), {4, 3}, {8, 6});
+    Probe().StartGame(PatternImage(1200, 900), {4, 3}, {8, 6});
     bool looked = false;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *form = qobject_cast<TFormOk *>(AModal);
@@ -542,6 +556,10 @@ private slots:
         QCOMPARE(uj->btMegse->pos(), second);
       if (auto *jelenlegi = qobject_cast<TFormJelenlegi *>(form))
         QCOMPARE(jelenlegi->btMentes->pos(), second);
+      // The table of designed places the real-display tests check against says the same.
+      const TDesignedButtons designed = DesignedButtons(form, client);
+      QCOMPARE(designed.Ok, ok);
+      QCOMPARE(designed.Second.value_or(QPoint()), second);
       if (auto *viewer = qobject_cast<TFormEredeti *>(form)) {
         const QRect image = viewer->Image1->geometry();
         QVERIFY(picture.contains(image));
@@ -559,7 +577,7 @@ private slots:
   void jelenlegiEqualsEredetiOnceSolved() {
     TMessageLog log;
     const QImage picture = PatternImage(1201, 900);
-    StartGame(picture, {2, 2}, {8, 6});
+    Probe().StartGame(picture, {2, 2}, {8, 6});
     auto probe = Probe();
     const QList<int> clicks = probe.SolvingClicks();
     for (int tag : clicks)

@@ -63,7 +63,7 @@ private slots:
     source.Assign(PatternImage(picture.width(), picture.height()));
     TImage target(FForm->Client());
     target.setGeometry(5, 6, 70, 80);
-    V()->CropToDivision(&target, source, {4, 3});
+    TVezerloProbe(V()).CropToDivision(&target, source, {4, 3});
     QCOMPARE(target.Bitmap().size(), region.size());
     QVERIFY(target.Bitmap() == source.Bitmap().copy(region));
     QVERIFY(target.Stretch());
@@ -88,7 +88,7 @@ private slots:
     QFETCH(QRect, control);
     TImage image(FForm->Client());
     image.SetBitmap(White(bitmap.width(), bitmap.height()));
-    V()->FitIntoRect(&image, {rect.left(), rect.top(), rect.right(), rect.bottom()});
+    TVezerloProbe(V()).FitIntoRect(&image, {rect.left(), rect.top(), rect.right(), rect.bottom()});
     QCOMPARE(image.geometry(), control);
     QCOMPARE(image.Bitmap().size(), bitmap); // only the control is sized
   }
@@ -98,7 +98,7 @@ private slots:
     TImage image(FForm->Client());
     image.SetBitmap(White(300, 200));
     image.resize(150, 100);
-    V()->DrawGridLines(&image, {3, 2});
+    TVezerloProbe(V()).DrawGridLines(&image, {3, 2});
     const QImage &b = image.Bitmap();
     for (int y = 0; y < 200; y += 7) {
       QVERIFY(IsBlack(b, 100, y));
@@ -118,7 +118,7 @@ private slots:
     TImage image(FForm->Client());
     image.SetBitmap(White(5, 5));
     image.resize(5, 5);
-    V()->DrawGridLines(&image, {2, 2});
+    TVezerloProbe(V()).DrawGridLines(&image, {2, 2});
     const QImage &b = image.Bitmap();
     QVERIFY(IsBlack(b, 2, 0));
     QCOMPARE(BlackRun(b, 0, 0, 4), 2);

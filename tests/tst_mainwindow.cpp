@@ -11,7 +11,6 @@ class TestMainWindow : public TGameFixture {
 
 private slots:
   void startsMaximisedWithItsMenus() {
-    QCOMPARE(FormFo, FForm.get());
     QCOMPARE(FForm->windowTitle(), QStringLiteral("Zorvanka"));
     QVERIFY(FForm->isMaximized());
     QCOMPARE(FForm->normalGeometry(), QRect(236, 137, 544, 375));
@@ -47,7 +46,7 @@ private slots:
     QVERIFY(FForm->Keveres->isEnabled() && FForm->Eredeti->isEnabled() && FForm->Jelenlegi->isEnabled());
   }
 
-  void virtualKeyCodes_data() {
+  void arrowKeyCodes_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("code");
@@ -56,24 +55,20 @@ private slots:
     QTest::newRow("right") << int(Qt::Key_Right) << 0 << 39;
     QTest::newRow("down") << int(Qt::Key_Down) << 0 << 40;
     QTest::newRow("keypad left") << int(Qt::Key_Left) << int(Qt::KeypadModifier) << 37;
-    QTest::newRow("shift+E") << int(Qt::Key_E) << int(Qt::ShiftModifier) << 69;
-    QTest::newRow("ctrl+J") << int(Qt::Key_J) << int(Qt::ControlModifier) << 74;
-    QTest::newRow("A") << int(Qt::Key_A) << 0 << 65;
-    QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 90;
-    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 116;
-    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << 16;
-    QTest::newRow("7") << int(Qt::Key_7) << 0 << 55;
-    QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << 101;
-    QTest::newRow("return") << int(Qt::Key_Return) << 0 << 13;
-    QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << 27;
-    QTest::newRow("space") << int(Qt::Key_Space) << 0 << 32;
+    QTest::newRow("shift+E") << int(Qt::Key_E) << int(Qt::ShiftModifier) << 0;
+    QTest::newRow("ctrl+J") << int(Qt::Key_J) << int(Qt::ControlModifier) << 0;
+    QTest::newRow("A") << int(Qt::Key_A) << 0 << 0;
+    QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 0;
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 0;
+    QTest::newRow("keypad 4, not an arrow") << int(Qt::Key_4) << int(Qt::KeypadModifier) << 0;
+    QTest::newRow("return") << int(Qt::Key_Return) << 0 << 0;
   }
-  void virtualKeyCodes() {
+  void arrowKeyCodes() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, code);
     const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(int(VirtualKeyOf(&event)), code);
+    QCOMPARE(int(ArrowKeyOf(&event)), code);
   }
 
   // On a whole board whose completion is not yet known, every key that reaches the
@@ -167,6 +162,8 @@ private slots:
     QTest::newRow("700") << 700 << 1032 << 640 << 853 << 89;
     QTest::newRow("701") << 701 << 1032 << 641 << 855 << 88;
     QTest::newRow("702") << 702 << 1200 << 642 << 856 << 172;
+    // Never lower than the New-game dialog's design, which every dialog's controls fit into.
+    QTest::newRow("300: the designed 450") << 300 << 1032 << 450 << 600 << 216;
   }
   void dialogGeometry() {
     QFETCH(int, clientHeight);
@@ -185,14 +182,16 @@ private slots:
     QCOMPARE(probe.DialogHeight(), height);
     QCOMPARE(probe.DialogWidth(), width);
     QCOMPARE(probe.DialogLeft(), left);
-    QCOMPARE(probe.DialogTop(), FForm->ClientOrigin().y() + 30);
+    // Centred on the client area's height: 30 below its top where the dialog is 60 lower.
+    const int top = FForm->ClientOrigin().y() + (clientHeight - height) / 2;
+    QCOMPARE(probe.DialogTop(), top);
 
     TFormEredeti dialog(probe.V);
     probe.V->PlaceDialog(&dialog);
     QCOMPARE(dialog.Height(), height);
     QCOMPARE(dialog.Width(), width);
     QCOMPARE(dialog.Left(), left);
-    QCOMPARE(dialog.Top(), FForm->ClientOrigin().y() + 30);
+    QCOMPARE(dialog.Top(), top);
     QCOMPARE(dialog.btOk->Top(), dialog.ClientHeight() - 35);
   }
 
@@ -209,6 +208,28 @@ private slots:
     FForm->showMaximized();
     QTRY_VERIFY(FForm->isMaximized());
     QCOMPARE((QList<int>{probe.DialogLeft(), probe.DialogTop(), probe.DialogWidth(), probe.DialogHeight()}), before);
+  }
+
+  // A main window that the window manager never maximised (it kept only part of the state,
+  // or none): the first game dialog gets the bounds the maximised window would give, from
+  // its monitor's work area, not those of the window as it stands (which made a 7 x 38
+  // dialog).
+  void aMainWindowNeverMaximisedGivesTheMaximisedGeometry() {
+    FForm->showNormal();
+    QTRY_VERIFY(!FForm->isMaximized());
+    FForm->resize(544, 300);
+    QTRY_COMPARE(FForm->height(), 300);
+    auto probe = Probe();
+    probe.ForgetDialogGeometry();
+    TFormEredeti dialog(probe.V);
+    probe.V->PlaceDialog(&dialog);
+    const int menuBar = FForm->height() - FForm->ClientHeight();
+    const int height = 1080 - menuBar - 60; // no frames here
+    const int width = int(std::llrint(height * 1.3333333333333333334L));
+    QCOMPARE(dialog.Height(), height);
+    QCOMPARE(dialog.Width(), width);
+    QCOMPARE(dialog.Left(), (1920 - width) / 2);
+    QCOMPARE(dialog.Top(), menuBar + 30);
   }
 
   void restoringLaysNothingOutAgain() {

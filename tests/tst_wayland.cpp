@@ -29,40 +29,25 @@ class TestWayland : public QObject {
   std::unique_ptr<TFormFo> FForm;
   TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
 
-  // What a dialog looked like once it was up and its size had settled.
-  struct TSeen {
-    QString Name;
-    QSize Client;
-    QStringList NotWhole;
-    QRect Ok, Second;
-  };
-  TSeen OpenAndLook(TMenuItem *ACommand) {
-    TSeen seen;
-    TModalAnswer answer(
-        [&](QWidget *AModal) {
-          // Up, and the same size for a while: Qt's title bar comes after the first frame.
-          auto stable = std::make_shared<int>(0);
-          auto last = std::make_shared<QSize>();
-          LookWhen(
-              AModal,
-              [AModal, stable, last] {
-                const bool same = AModal->windowHandle()->isExposed() && AModal->size() == *last;
-                *last = AModal->size();
-                *stable = same ? *stable + 1 : 0;
-                return *stable >= 25;
-              },
-              [&seen, AModal] {
-                seen.Name = AModal->objectName();
-                seen.Client = AModal->size();
-                seen.NotWhole = ControlsNotWhole(AModal);
-                seen.Ok = static_cast<TFormOk *>(AModal)->btOk->geometry();
-                seen.Second = SecondButton(AModal);
-                AModal->close();
-              },
-              20000);
+  // What a dialog looked like once it was up and its size had settled: the same for a
+  // while, as Qt's title bar comes after the first frame.
+  TSeenDialog OpenAndLook(TMenuItem *ACommand, QString *ALayout) {
+    TSeenDialog seen;
+    auto stable = std::make_shared<int>(0);
+    auto last = std::make_shared<QSize>();
+    ::OpenAndLook(
+        ACommand,
+        [stable, last](QWidget *AModal) {
+          const bool same = AModal->windowHandle()->isExposed() && AModal->size() == *last;
+          *last = AModal->size();
+          *stable = same ? *stable + 1 : 0;
+          return *stable >= 25;
         },
-        40000);
-    ACommand->trigger();
+        [&seen, ALayout](QWidget *AModal) {
+          seen = SeeDialog(AModal);
+          *ALayout = seen.LayoutFault(AModal);
+          AModal->close();
+        });
     return seen;
   }
 
@@ -133,21 +118,12 @@ private slots:
     auto probe = Probe();
     probe.StartGame(PatternImage(800, 600), {4, 3}, {8, 6});
     for (TMenuItem *command : {FForm->Nevjegy, FForm->Uj, FForm->Eredeti, FForm->Jelenlegi}) {
-      const TSeen seen = OpenAndLook(command);
+      QString layout;
+      const TSeenDialog seen = OpenAndLook(command, &layout);
       qInfo("%s: client %dx%d", qPrintable(seen.Name), seen.Client.width(), seen.Client.height());
       QVERIFY2(!seen.Name.isEmpty(), "the dialog did not come up");
       QVERIFY2(seen.NotWhole.isEmpty(), qPrintable(seen.Name + QLatin1String(": ") + seen.NotWhole.join(", ")));
-      if (command == FForm->Nevjegy) {
-        QCOMPARE(seen.Ok.topLeft(), QPoint(54, qMin(94, seen.Client.height() - 28)));
-        continue;
-      }
-      QCOMPARE(seen.Ok.top(), seen.Client.height() - 35);
-      if (command == FForm->Eredeti) {
-        QCOMPARE(seen.Ok.left(), int((seen.Client.width() - 75) / 2.0L));
-      } else {
-        QCOMPARE(seen.Ok.left(), ButtonAtThird(seen.Client.width(), 1));
-        QCOMPARE(seen.Second.topLeft(), QPoint(ButtonAtThird(seen.Client.width(), 2), seen.Ok.top()));
-      }
+      QVERIFY2(layout.isEmpty(), qPrintable(seen.Name + QLatin1String(": ") + layout));
     }
   }
 };

@@ -23,37 +23,25 @@ class TestX11Display : public QObject {
   TVezerloProbe Probe() { return TVezerloProbe(FForm->Vezerlo()); }
 
   // What a dialog looked like once the window manager had framed and activated it and its
-  // activate handler had reset the busy cursor.
-  struct TSeen {
-    QString Name;
+  // activate handler had reset the busy cursor: inside, and from the X server.
+  struct TSeen : TSeenDialog {
     TOutside Outside;
-    QRect Ok, Second; // the Ok button and the dialog's second button, if any
-    TCursor Cursor = crHourGlass;
-    QStringList NotWhole; // controls not whole inside the client area
+    QString Layout; // where a button is not at its designed place
   };
   TSeen OpenAndLook(TMenuItem *ACommand, std::function<void(QWidget *)> AAlso = {}) {
     TSeen seen;
-    TModalAnswer answer(
-        [&](QWidget *AModal) {
-          LookWhen(
-              AModal, [AModal, still = SettledAndStill(AModal)] { return still() && Screen::Cursor() == crDefault; },
-              [&seen, AModal, AAlso] {
-                seen.Name = AModal->objectName();
-                seen.Outside = Outside(AModal);
-                seen.Cursor = Screen::Cursor();
-                seen.NotWhole = ControlsNotWhole(AModal);
-                if (auto *dialog = qobject_cast<TFormOk *>(AModal))
-                  seen.Ok = dialog->btOk->geometry();
-                seen.Second = SecondButton(AModal);
-                if (AAlso)
-                  AAlso(AModal);
-                else
-                  AModal->close();
-              },
-              20000);
-        },
-        40000);
-    ACommand->trigger();
+    ::OpenAndLook(
+        ACommand,
+        SettledAndActive(),
+        [&seen, AAlso](QWidget *AModal) {
+          static_cast<TSeenDialog &>(seen) = SeeDialog(AModal);
+          seen.Outside = Outside(AModal);
+          seen.Layout = seen.LayoutFault(AModal);
+          if (AAlso)
+            AAlso(AModal);
+          else
+            AModal->close();
+        });
     return seen;
   }
   QRect Common() {
@@ -125,28 +113,22 @@ private slots:
                                FForm->Nevjegy}) {
       const TSeen seen = OpenAndLook(command);
       const QRect outer = seen.Outside.Outer();
-      const QSize client = seen.Outside.Client.size();
       qInfo("%s: outer %d,%d %dx%d, frame %d,%d,%d,%d", qPrintable(seen.Name), outer.x(), outer.y(), outer.width(),
             outer.height(), seen.Outside.Frame.left(), seen.Outside.Frame.top(), seen.Outside.Frame.right(),
             seen.Outside.Frame.bottom());
       QVERIFY2(seen.Outside.Framed == Desktop().WindowManager, qPrintable(seen.Name));
       QVERIFY2(seen.NotWhole.isEmpty(), qPrintable(seen.Name + QLatin1String(": ") + seen.NotWhole.join(", ")));
+      QVERIFY2(seen.Layout.isEmpty(), qPrintable(seen.Name + QLatin1String(": ") + seen.Layout));
       VerifyNoMinimiseOrMaximise(seen);
       if (command == FForm->Nevjegy) {
         QCOMPARE(outer, about);
-        QCOMPARE(seen.Ok.topLeft(), QPoint(54, qMin(94, client.height() - 28)));
         continue;
       }
       QCOMPARE(seen.Cursor, crDefault); // the game dialog became active and reset the busy cursor
-      QCOMPARE(seen.Ok.top(), client.height() - 35);
       if (command == FForm->Jelenlegi) {
-        // The window system's place; the size the program gives a new window there, and the
-        // buttons at the thirds of the client area it really has.
+        // The window system's place; the size the program gives a new window there.
         QVERIFY(outer != Common());
         QCOMPARE(outer.size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
-        QCOMPARE(seen.Ok.left(), ButtonAtThird(client.width(), 1));
-        QCOMPARE(seen.Second.left(), ButtonAtThird(client.width(), 2));
-        QCOMPARE(seen.Second.top(), seen.Ok.top());
       } else {
         QCOMPARE(outer, Common());
       }
@@ -162,7 +144,8 @@ private slots:
     probe.StartGame(PatternImage(800, 600), {4, 3}, {8, 6});
     QSize before, asked, got;
     QStringList notWhole;
-    QRect ok, megse, preview;
+    QString layout;
+    QRect ok, preview;
     TModalAnswer answer(
         [&](QWidget *AModal) {
           LookWhen(
@@ -179,11 +162,12 @@ private slots:
                     [&, AModal] {
                       QTest::qWait(300); // whatever else the window manager does with it
                       auto *dialog = static_cast<TFormUj *>(AModal);
-                      got = dialog->size();
-                      ok = dialog->btOk->geometry();
-                      megse = dialog->btMegse->geometry();
+                      const TSeenDialog seen = SeeDialog(dialog);
+                      got = seen.Client;
+                      ok = seen.Ok;
+                      layout = seen.LayoutFault(dialog);
                       preview = dialog->Image1->geometry();
-                      notWhole = ControlsNotWhole(dialog);
+                      notWhole = seen.NotWhole;
                       dialog->close();
                     },
                     20000);
@@ -195,9 +179,7 @@ private slots:
     qInfo("asked %dx%d, got %dx%d", asked.width(), asked.height(), got.width(), got.height());
     QVERIFY(got.isValid() && got != before);
     QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole.join(", ")));
-    QCOMPARE(ok.top(), got.height() - 35);
-    QCOMPARE(ok.left(), ButtonAtThird(got.width(), 1));
-    QCOMPARE(megse.topLeft(), QPoint(ButtonAtThird(got.width(), 2), ok.top()));
+    QVERIFY2(layout.isEmpty(), qPrintable(layout));
     // Fitted into the area right of the group boxes and above the buttons, in its middle.
     const QRect area(QPoint(105, 10), QPoint(got.width() - 11, ok.top() - 11));
     QVERIFY(area.contains(preview));
@@ -264,11 +246,11 @@ private slots:
         40000);
     FForm->Eredeti->trigger();
     qInfo("allowed actions: %s; maximised: %d", qPrintable(actions.join(QLatin1Char(' '))), maximised);
-    if (actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ"))) {
-      QVERIFY(maximised);
-      QVERIFY(okSeen.isValid());
-    }
     QVERIFY(!QApplication::activeModalWidget());
+    if (!actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ")))
+      QSKIP("this desktop offers no maximise for a dialog");
+    QVERIFY(maximised);
+    QVERIFY(okSeen.isValid());
     const TSeen next = OpenAndLook(FForm->Eredeti);
     QCOMPARE(next.Outside.Outer(), Common());
   }

@@ -21,18 +21,13 @@ class TestX11Monitors : public QObject {
   // The outer bounds of the dialog that the command opens, once it is up.
   QRect OpenAndLook(TMenuItem *ACommand) {
     QRect outer;
-    TModalAnswer answer(
-        [&](QWidget *AModal) {
-          LookWhen(
-              AModal, [AModal, still = SettledAndStill(AModal)] { return still() && Screen::Cursor() == crDefault; },
-              [&outer, AModal] {
-                outer = Outside(AModal).Outer();
-                AModal->close();
-              },
-              20000);
-        },
-        40000);
-    ACommand->trigger();
+    ::OpenAndLook(
+        ACommand,
+        SettledAndActive(),
+        [&outer](QWidget *AModal) {
+          outer = Outside(AModal).Outer();
+          AModal->close();
+        });
     return outer;
   }
 

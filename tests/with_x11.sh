@@ -3,7 +3,8 @@
 # nested in Xvfb), for the tests that need a real display: maximising, window frames,
 # activation, monitors.
 #   usage: with_x11.sh [--wm DESKTOP] [--monitors WxH+X+Y,...] PROGRAM [ARGS...]
-# DESKTOP: openbox (the default), metacity, kwin, i3, none, mutter-wayland, kwin-wayland
+# DESKTOP: openbox (the default), metacity, kwin, i3, fluxbox, wmaker, none, mutter-wayland,
+# kwin-wayland
 # (scripts/xdisplay.sh). With monitors, the screen is as large as they are together.
 set -u
 wm=openbox
@@ -15,17 +16,9 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-size=1600x1000
-if [ -n "$monitors" ]; then
-  width=0 height=0
-  for m in ${monitors//,/ }; do
-    read -r w h x y <<<"$(sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/' <<<"$m")"
-    width=$((x + w > width ? x + w : width))
-    height=$((y + h > height ? y + h : height))
-  done
-  size=${width}x$height
-fi
 source "$(dirname "$0")/../scripts/xdisplay.sh"
+size=1600x1000
+[ -n "$monitors" ] && size=$(xdisplay_screen_for "$monitors")
 xdisplay_start "$wm" "$size" "$monitors" || exit $?
 # No exec: the desktop is taken down when the program ends. X11 for the program, as a
 # player who chose nothing gets it (also in a Wayland session), unless the caller chose.

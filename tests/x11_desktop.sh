@@ -3,7 +3,7 @@
 # 1600 x 1000 screen), checked and driven from outside the program: its windows' bounds as
 # the X server and the window manager have them, and clicks where the design puts the
 # buttons, computed from the client area each window really got.
-#  - the main window covers the screen (maximised, or covering it itself where nobody
+#  - the main window covers the work area (maximised, or covering it itself where nobody
 #    maximises);
 #  - the About box is 192 x 156 outside, centred over the main window, and its Ok closes it;
 #  - the New-game dialog has the common dialog bounds (its bottom 30 pixels above the main
@@ -30,11 +30,12 @@ echo "desktop: ${ZORVANKA_WM:-?}, screen $screen${WAYLAND_DISPLAY:+, Wayland ses
 env -u QT_QPA_PLATFORM "$program" 2>"$work/stderr" &
 pid=$!
 main=$(window Zorvanka) || fail "no window named Zorvanka on $DISPLAY"
-sleep 1.5 # the window manager maximises it
+read -r wx wy ww wh <<<"$(workarea)"
+covers "$main" "$wx $wy $ww $wh" # the window manager maximises it, or the window covers the area itself
 read -r mx my mw mh <<<"$(outer "$(bounds "$main")")"
 read -r cx cy cw ch _ <<<"$(bounds "$main")"
 echo "main window: outer $mx,$my ${mw}x$mh, client $cx,$cy ${cw}x$ch, state: $(xprop -id "$main" _NET_WM_STATE | cut -d= -f2)"
-[ "${mw}x$mh" = "$screen" ] && [ "$mx,$my" = "0,0" ] || fail "the main window does not cover the screen"
+[ "$mx $my $mw $mh" = "$wx $wy $ww $wh" ] || fail "the main window does not cover the work area $wx,$wy ${ww}x$wh"
 
 echo "About box"
 menu 115 1
@@ -65,7 +66,7 @@ for round in 1 2; do
   [ $menubar -ge 10 ] && [ $menubar -le 40 ] || fail "the dialog is $uh high, the main window's client area $ch"
   [ $((uy + uh)) = $((cy + ch - 30)) ] || fail "the dialog's bottom is at $((uy + uh)), not $((cy + ch - 30))"
   [ "$uw" = "$(awk -v h="$uh" 'BEGIN { w = h * 4 / 3; r = int(w + 0.5); print r }')" ] || fail "the dialog is $uw wide for $uh"
-  [ "$ux" = $(((mw - uw) / 2)) ] || fail "the dialog is at x $ux, not $(((mw - uw) / 2))"
+  [ "$ux" = $((wx + (mw - uw) / 2)) ] || fail "the dialog is at x $ux, not $((wx + (mw - uw) / 2))"
   okLeft=$(at_third "$ucw" 1)
   megseLeft=$(at_third "$ucw" 2)
   buttonTop=$((uch - 35))

@@ -10,16 +10,12 @@ program=$1
 mutewm=$2
 work=$(mktemp -d)
 pid=""
-wmpid=""
-trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; [ -n "$wmpid" ] && kill $wmpid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 trap 'exit 143' TERM INT HUP
 
 source "$(dirname "$0")/x11_outside.sh"
 
-"$mutewm" >"$work/asks" &
-wmpid=$!
-for i in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start"
+stand_in_wm "$mutewm"
 
 env -u QT_QPA_PLATFORM "$program" 2>"$work/stderr" &
 pid=$!

@@ -10,6 +10,20 @@ fail() {
   exit 1
 }
 
+# Starts the window manager stand-in (MuteWm: $1, with the options after it), what it
+# prints going to $work/asks, and waits until it has taken the screen (10 s at most). It is
+# $wmpid, ended with the script.
+stand_in_wm() {
+  "$@" >"$work/asks" &
+  wmpid=$!
+  trap '[ -n "${pid:-}" ] && kill -KILL $pid 2>/dev/null; kill $wmpid 2>/dev/null; rm -rf "$work"' EXIT
+  local end=$((SECONDS + 10))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    [ $SECONDS -lt $end ] || fail "the window manager did not start"
+    sleep 0.1
+  done
+}
+
 # The first visible window with this exact title (30 s at most); fails when none comes, or
 # when the program ends first. xdotool search walks the whole window tree and dies of an X
 # error (BadWindow in X_GetWindowAttributes) when a window goes away under it, and windows
@@ -70,6 +84,25 @@ outer() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+# Waits until the outer bounds of window $1 are "X Y W H" ($2) and stay so a moment (20 s at
+# most; a window manager may show a window first and place it a moment later).
+settles() {
+  local end=$((SECONDS + 20)) same=0
+  while [ $SECONDS -lt $end ]; do
+    if [ "$(outer "$(bounds "$1")")" = "$2" ]; then
+      same=$((same + 1))
+      [ $same -ge 5 ] && return 0
+    else
+      same=0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until window $1 covers the area "X Y W H" ($2), as a maximised window does.
+covers() { settles "$@"; }
+
 # A click at client coordinates of window $1.
 click() {
   local x y
@@ -77,6 +110,27 @@ click() {
   # Without --sync, which waits for the pointer to move and so for ever when it is there.
   xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.05 click 1
   sleep 0.2
+}
+
+# Waits until the active window's title matches the pattern (at most 30 s), then a moment
+# for it to take keys.
+active() {
+  local end=$((SECONDS + 30))
+  while [ $SECONDS -lt $end ]; do
+    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $1 ]] && { sleep 0.3; return 0; }
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for a window named $1"
+    sleep 0.1
+  done
+  fail "no active window named $1 (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+}
+
+# Keys to the active window, one at a time.
+press() {
+  local k
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.15
+  done
 }
 
 # Keys to window $1, focused first (where no window manager gives the focus, nobody else does).
@@ -104,6 +158,15 @@ menu() {
 # one centred on third $2 (1 or 2), rounded to the nearest, ties to even.
 at_third() {
   awk -v w="$1" -v n="$2" 'BEGIN { v = w / 3 * n - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }'
+}
+
+# The work area "X Y W H": the screen less the panels and docks the window manager keeps
+# free (_NET_WORKAREA of the first desktop), or the whole screen where none says so.
+workarea() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' | head -n1 | tr -d ,)
+  [ -n "$area" ] || area="0 0 $(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')"
+  echo "$area"
 }
 
 # Milliseconds since the epoch, for the time a dialog takes to come.

@@ -16,31 +16,7 @@ work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
 
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/stderr" ] && { echo "--- program's error output:"; cat "$work/stderr"; }
-  exit 1
-}
-
-# Waits until the active window's title matches the pattern (at most 30 s).
-active() {
-  local i
-  for i in $(seq 1 300); do
-    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $1 ]] && { sleep 0.3; return 0; }
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for a window named $1"
-    sleep 0.1
-  done
-  fail "no active window named $1 (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
-}
-
-# Keys to the active window, one at a time.
-keys() {
-  local k
-  for k in "$@"; do
-    xdotool key --clearmodifiers "$k"
-    sleep 0.15
-  done
-}
+source "$(dirname "$0")/x11_outside.sh"
 
 # Opens the "Játék" menu of the main window by a click and picks the item that many
 # steps down.
@@ -51,8 +27,8 @@ game_menu() {
   xdotool mousemove --window "$main" 20 10 click 1
   sleep 0.5
   local i
-  for i in $(seq 1 "$1"); do keys Down; done
-  keys Return
+  for i in $(seq 1 "$1"); do press Down; done
+  press Return
 }
 
 # Types a file name into the file dialog that is up and confirms it. On a slow machine the
@@ -64,11 +40,11 @@ answer_file_dialog() {
   sleep 0.5
   xdotool type --delay 20 "$1"
   sleep 0.8
-  keys Return
+  press Return
   for i in $(seq 1 5); do
     sleep 1
     [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $pattern ]] || return 0
-    keys Return
+    press Return
   done
 }
 
@@ -103,69 +79,69 @@ echo "run 1: a whole game"
 start "$program"
 game_menu 1                                   # Új...
 active '^Új$'
-keys space                                    # Megnyitás...
+press space                                    # Megnyitás...
 answer_file_dialog "$work/kep.bmp"
 active '^Új$'
-keys Tab Up Up Tab Up Tab space               # 4 x 3, Ok
+press Tab Up Up Tab Up Tab space               # 4 x 3, Ok
 active '^Zorvanka$'
-keys Left Up Right Down Left F5 Up Left
-keys e                                        # Eredeti...
+press Left Up Right Down Left F5 Up Left
+press e                                        # Eredeti...
 active '^Eredeti$'
-keys Return
-keys j                                        # Jelenlegi...
+press Return
+press j                                        # Jelenlegi...
 active '^Jelenlegi$'
-keys Tab space                                # Mentés...
+press Tab space                                # Mentés...
 answer_file_dialog "$work/mentett.bmp"
 active '^Jelenlegi$'
 [ -s "$work/mentett.bmp" ] || fail "the picture was not saved"
-keys space                                    # Mentés... once more, into a missing folder
+press space                                    # Mentés... once more, into a missing folder
 answer_file_dialog "$work/nincs/mentett.bmp"
 active '^Zorvanka$'                           # the error report
-keys Return
+press Return
 active '^Jelenlegi$'
 [ -e "$work/nincs" ] && fail "a failed save left something behind"
-keys Tab space                                # Ok
+press Tab space                                # Ok
 game_menu 1                                   # Új..., an undecodable file
 active '^Új$'
-keys space
+press space
 answer_file_dialog "$work/zaj.jpg"
 active '^Zorvanka$'                           # the error report
-keys Return
+press Return
 active '^Új$'
-keys Escape                                   # Mégse
+press Escape                                   # Mégse
 game_menu 1                                   # Új..., cancelled at once
 active '^Új$'
-keys Escape
+press Escape
 game_menu 3                                   # Kilépés
 finish
 echo "run 1 ended cleanly"
 
 echo "run 2: a whole game by the keyboard alone"
 start "$program"
-keys F10                                      # the "Játék" menu, "Új..." chosen
+press F10                                      # the "Játék" menu, "Új..." chosen
 active '^Zorvanka$'
-keys Return
+press Return
 active '^Új$'
-keys space                                    # Megnyitás...
+press space                                    # Megnyitás...
 answer_file_dialog "$work/kep.bmp"
 active '^Új$'
-keys Tab Tab Tab space                        # 2 x 2, Ok
+press Tab Tab Tab space                        # 2 x 2, Ok
 active '^Zorvanka$'
 # Walking the gap round the 2 x 2 board, always the same way, passes every arrangement
 # a shuffle can leave, the whole picture among them, within 12 moves; an arrow with no
 # tile on its side of the gap does nothing, which costs at most 3 presses at the start.
 for i in $(seq 1 20); do
-  keys "$(echo Left Up Right Down | cut -d' ' -f$(((i - 1) % 4 + 1)))"
+  press "$(echo Left Up Right Down | cut -d' ' -f$(((i - 1) % 4 + 1)))"
   [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == Vége ]] && break
 done
 active '^Vége$'                               # "Sikerült!"
-keys Return
+press Return
 active '^Zorvanka$'
-keys Alt_L Right Right Return Return          # the "Névjegy" menu, "Névjegy..."
+press Alt_L Right Right Return Return          # the "Névjegy" menu, "Névjegy..."
 active '^Névjegy$'
-keys Return
+press Return
 active '^Zorvanka$'
-keys F10 Down Down Return                     # Kilépés
+press F10 Down Down Return                     # Kilépés
 finish
 echo "run 2 ended cleanly"
 
@@ -182,14 +158,14 @@ start env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOM
   XDG_RUNTIME_DIR="$work/runtime" HOME="$home" TMPDIR="$tmp" "$program"
 game_menu 1
 active '^Új$'
-keys space
+press space
 answer_file_dialog "$work/kep.bmp"
 active '^Új$'
-keys Tab Up Up Tab Up Tab space
+press Tab Up Up Tab Up Tab space
 active '^Zorvanka$'
-keys j
+press j
 active '^Jelenlegi$'
-keys Tab space
+press Tab space
 answer_file_dialog "$home/mentett.bmp"
 active '^Jelenlegi$'
 [ -s "$home/mentett.bmp" ] || fail "the picture was not saved"
