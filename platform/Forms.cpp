@@ -18,13 +18,13 @@ TFormBase::TFormBase(QWidget *AParent) : QDialog(AParent) {
   FFrameKeeper = new TFrameKeeper(this);
 }
 
-int TFormBase::Left() const { return pos().x(); }
-int TFormBase::Top() const { return pos().y(); }
+int TFormBase::Left() const { return FFrameKeeper->OuterPlace().x(); }
+int TFormBase::Top() const { return FFrameKeeper->OuterPlace().y(); }
 int TFormBase::Width() const { return FFrameKeeper->OuterSize().width(); }
 int TFormBase::Height() const { return FFrameKeeper->OuterSize().height(); }
 
-void TFormBase::SetLeft(int ALeft) { move(ALeft, pos().y()); }
-void TFormBase::SetTop(int ATop) { move(pos().x(), ATop); }
+void TFormBase::SetLeft(int ALeft) { FFrameKeeper->MoveOuterTo(QPoint(ALeft, Top())); }
+void TFormBase::SetTop(int ATop) { FFrameKeeper->MoveOuterTo(QPoint(Left(), ATop)); }
 
 void TFormBase::SetWidth(int AWidth) { FFrameKeeper->SetOuterSize(QSize(AWidth, Height())); }
 void TFormBase::SetHeight(int AHeight) { FFrameKeeper->SetOuterSize(QSize(Width(), AHeight)); }
@@ -45,7 +45,7 @@ void TFormBase::SetPosition(TPosition APosition) {
 int TFormBase::ShowModal() {
   if (FPosition == poDesigned) {
     setAttribute(Qt::WA_Moved, true); // shown exactly where it was put
-    FFrameKeeper->KeepPlace(pos());
+    FFrameKeeper->KeepPlace(FFrameKeeper->OuterPlace());
   } else if (FPosition == poMainFormCenter && parentWidget()) {
     // Centred over the main window's outer bounds, kept on its screen.
     const QWidget *main = parentWidget()->window();
@@ -57,7 +57,7 @@ int TFormBase::ShowModal() {
       place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - outer.width())));
       place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - outer.height())));
     }
-    move(place);
+    FFrameKeeper->MoveOuterTo(place);
     FFrameKeeper->KeepPlace(place);
   }
   FLaidOut = size();

@@ -1,5 +1,6 @@
 // Window frames: the X11 answer (the window manager's own record, or the frame window it
-// put around ours) and the plain one (what Qt reports: Wayland, offscreen).
+// put around ours), the Windows one (the window's rectangle, frame included, as Windows
+// has it) and the plain one (what Qt reports: Wayland, offscreen).
 #include "platform/Frames.h"
 
 #include <QEvent>
@@ -25,6 +26,11 @@
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
+#endif
+
+#ifdef Q_OS_WIN
+#include <cmath>
+#include <windows.h>
 #endif
 
 #include <QFontDatabase>
@@ -313,6 +319,29 @@ bool Maximises(xcb_connection_t *AConnection) {
 } // namespace X11
 #endif
 
+#ifdef Q_OS_WIN
+namespace Win32 {
+// The frame Windows gives the window: its rectangle, frame included, less its client area.
+// Windows works it out from the window's style as it makes the window, so it is known
+// before the window is shown. Qt's own figure leaves out the borders it takes for the
+// invisible ones of Windows 10 (and counts them negative where they are drawn, as in Wine);
+// the outer bounds a program gives a window on Windows are its rectangle, borders and all.
+std::optional<QMargins> Frame(const QWidget *AWindow) {
+  const HWND window = reinterpret_cast<HWND>(AWindow->internalWinId());
+  RECT outer, client;
+  POINT origin{0, 0};
+  if (!window || !GetWindowRect(window, &outer) || !GetClientRect(window, &client) || !ClientToScreen(window, &origin))
+    return std::nullopt;
+  // Windows counts in the screen's pixels, Qt in its own.
+  const qreal ratio = AWindow->devicePixelRatioF();
+  const auto qt = [ratio](long APixels) { return int(std::lround(APixels / ratio)); };
+  return QMargins(qt(origin.x - outer.left), qt(origin.y - outer.top), qt(outer.right - origin.x - client.right),
+                  qt(outer.bottom - origin.y - client.bottom));
+}
+} // namespace Win32
+#endif
+
+#ifndef Q_OS_WIN
 // The plain answer: the frame Qt reports for a window it has put on the screen.
 std::optional<QMargins> QtFrame(const QWidget *AWindow) {
   const QWindow *window = AWindow->windowHandle();
@@ -320,6 +349,7 @@ std::optional<QMargins> QtFrame(const QWidget *AWindow) {
     return std::nullopt;
   return window->frameMargins();
 }
+#endif
 
 // A frame reported for a window: the last seen on any window, and for its kind in the
 // normal state.
@@ -335,6 +365,7 @@ void RecordFrame(const QWidget *AWindow, const QMargins &AFrame) {
 // before it, and some window managers (fluxbox) take the place in a resize request as the
 // client area's new one.
 bool PlaceAgreed(const QWidget *AWindow) {
+  Q_UNUSED(AWindow);
 #ifdef ZORVANKA_X11
   if (xcb_connection_t *connection = X11::Connection()) {
     const std::optional<QPoint> origin = X11::ServerClientOrigin(connection, AWindow);
@@ -377,6 +408,14 @@ QMargins AnnouncedFrame(const QWidget *AWindow) {
     }
   }
 #endif
+#ifdef Q_OS_WIN
+  // Windows makes the window with its frame: asked of the window itself, made for it now.
+  const_cast<QWidget *>(window)->winId();
+  if (const std::optional<QMargins> frame = Win32::Frame(window); frame && Plausible(*frame)) {
+    known.ByKind.insert(kind, *frame);
+    return *frame;
+  }
+#endif
   return known.LastSeen.value_or(QMargins());
 }
 
@@ -390,7 +429,11 @@ std::optional<QMargins> ReportedFrame(const QWidget *AWindow) {
     frame = X11::Reported(connection, window);
   else
 #endif
+#ifdef Q_OS_WIN
+    frame = Win32::Frame(window);
+#else
     frame = QtFrame(window);
+#endif
   if (!frame || !Plausible(*frame))
     return std::nullopt;
   return frame;
@@ -451,7 +494,36 @@ QMargins TFrameKeeper::Frame() const {
 
 QSize TFrameKeeper::OuterSize() const { return FWindow->size().grownBy(Frame()); }
 
-QRect TFrameKeeper::OuterBounds() const { return FWindow->geometry().marginsAdded(Frame()); }
+QRect TFrameKeeper::OuterBounds() const { return ClientBounds().marginsAdded(Frame()); }
+
+QRect TFrameKeeper::ClientBounds() const {
+#ifdef Q_OS_WIN
+  // Where Windows has the client area; Qt's own record of a top-level window's place is off
+  // by the borders it takes for invisible.
+  return QRect(FWindow->mapToGlobal(QPoint(0, 0)), FWindow->size());
+#else
+  return FWindow->geometry();
+#endif
+}
+
+QPoint TFrameKeeper::OuterPlace() const {
+#ifdef Q_OS_WIN
+  return OuterBounds().topLeft();
+#else
+  return FWindow->pos(); // where Qt puts the frame, known before the window is shown
+#endif
+}
+
+void TFrameKeeper::MoveOuterTo(QPoint APlace) {
+#ifdef Q_OS_WIN
+  // Qt moves a top-level window by its own idea of the frame (above); the client area put
+  // inside the frame Windows has takes the window exactly there.
+  const QMargins frame = Frame();
+  FWindow->setGeometry(QRect(APlace + QPoint(frame.left(), frame.top()), FWindow->size()));
+#else
+  FWindow->move(APlace);
+#endif
+}
 
 void TFrameKeeper::SetOuterSize(QSize AOuter) {
   const QMargins frame = Frame(); // from now on the one the client size is reckoned with
@@ -557,7 +629,7 @@ void TFrameKeeper::CorrectOnce() {
         return LookAgain();
       FPlaceCorrected = true;
       if (asAsked && assumed != reported)
-        FWindow->move(*FPlace);
+        MoveOuterTo(*FPlace);
     }
   }
 }

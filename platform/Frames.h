@@ -62,6 +62,11 @@ public:
   QMargins Frame() const;
   QSize OuterSize() const;
   QRect OuterBounds() const;
+  // The place of the window's frame's top-left corner, and putting it there.
+  QPoint OuterPlace() const;
+  void MoveOuterTo(QPoint APlace);
+  // The client area on the screen.
+  QRect ClientBounds() const;
   // The client area the window has within these outer bounds.
   QRect ClientWithin(const QRect &AOuter) const { return AOuter.marginsRemoved(Frame()); }
 

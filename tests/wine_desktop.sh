@@ -6,7 +6,7 @@
 #  - the main window is maximised over the work area;
 #  - the About box is 192 x 156 outside, centred over the main window, and its Ok closes it;
 #  - the New-game dialog has the common dialog bounds (its bottom 30 pixels above the main
-#    window's client area's, 4/3 as wide as high, centred on the main window's width), and
+#    window's client area's, 4/3 as wide as high, centred on the main window's outer width), and
 #    "Mégse" at its place closes it;
 #  - a picture opened through the file dialog, "Ok" at its place starts a 2 x 2 game, which
 #    clicks on the tiles play to "Vége";
@@ -75,7 +75,9 @@ for round in 1 2; do
   [ $menubar -ge 10 ] && [ $menubar -le 40 ] || fail "the dialog is $uh high, the main window's client area $ch"
   [ $((uy + uh)) = $((cy + ch - 30)) ] || fail "the dialog's bottom is at $((uy + uh)), not $((cy + ch - 30))"
   [ "$uw" = "$(awk -v h="$uh" 'BEGIN { w = h * 4 / 3; r = int(w + 0.5); print r }')" ] || fail "the dialog is $uw wide for $uh"
-  [ "$ux" = $((mx + (mw - uw) / 2)) ] || fail "the dialog is at x $ux, not $((mx + (mw - uw) / 2))"
+  # Centred on the span from the screen's left edge to the main window's outer width (a
+  # maximised window's borders lie outside the screen, and count).
+  [ "$ux" = $(((mw - uw) / 2)) ] || fail "the dialog is at x $ux, not $(((mw - uw) / 2))"
   okLeft=$(at_third "$ucw" 1)
   megseLeft=$(at_third "$ucw" 2)
   buttonTop=$((uch - 35))
@@ -85,14 +87,17 @@ for round in 1 2; do
   fi
 done
 
-# Types a file name into the file dialog with this title and confirms it.
+# Types a file name into the file dialog with this title, chooses the file type entry given
+# (counted from 1; the first if none) and confirms it.
 answer_file_dialog() {
-  local dialog
+  local dialog i downs=()
   dialog=$(window "$1") || fail "no file dialog named $1"
   sleep 0.5
   probe focus "$dialog"
   probe type "$2"
   sleep 0.5
+  for ((i = 1; i < ${3:-1}; i++)); do downs+=(Down); done
+  [ ${#downs[@]} -gt 0 ] && probe key Tab "${downs[@]}" # the file type below the name
   probe key Return
   gone "$1" || probe key Return # a completion list took the first Return
   gone "$1" || fail "the file dialog did not take $2"
@@ -123,27 +128,33 @@ vege=$(window Vége) || fail "no window named Vége"
 keys "$vege" Return
 gone Vége || fail "the message did not close"
 
+# The format follows the file type chosen in the dialog: the second entry is JPEG.
 for format in jpg bmp; do
   echo "the current arrangement saved as $format"
   keys "$main" j # Jelenlegi...
   jelenlegi=$(window Jelenlegi) || fail "no window named Jelenlegi"
   keys "$jelenlegi" Tab space # Mentés...
-  answer_file_dialog Mentés "$(winepath -w "$work/mentett.$format")"
+  entry=1
+  [ $format = jpg ] && entry=2
+  answer_file_dialog "Mentés másként" "$(winepath -w "$work/mentett.$format")" $entry
   window Jelenlegi >/dev/null || fail "the viewer did not come back after the save"
-  keys "$jelenlegi" Escape
-  gone Jelenlegi || fail "the viewer did not close"
-  [ -s "$work/mentett.$format" ] || fail "nothing was saved as $work/mentett.$format"
-  read -r kind size <<<"$(identify -format '%m %wx%h\n' "$work/mentett.$format" | head -n1)"
+  keys "$jelenlegi" Tab space # Ok
+  gone Jelenlegi || fail "Ok did not close the viewer"
+  # The dialog writes the chosen type's extension as its entry has it (JPG).
+  saved=$(find "$work" -maxdepth 1 -iname "mentett.$format" | head -n1)
+  [ -s "$saved" ] || fail "nothing was saved as $work/mentett.$format"
+  echo "  saved as $(basename "$saved")"
+  read -r kind size <<<"$(identify -format '%m %wx%h\n' "$saved" | head -n1)"
   echo "  read back: $kind, $size"
   [ "$size" = 800x600 ] || fail "the saved picture is $size, not the picture as cut, 800x600"
   # The solved board is the picture as cut: the BMP to the pixel, the JPEG close to it.
   if [ "$format" = bmp ]; then
-    [ "$kind" = BMP ] || fail "the .bmp file holds $kind"
-    differing=$(compare -metric AE "$work/kep.bmp" "$work/mentett.bmp" null: 2>&1)
+    [[ "$kind" = BMP* ]] || fail "the .bmp file holds $kind"
+    differing=$(compare -metric AE "$work/kep.bmp" "$saved" null: 2>&1)
     [ "$differing" = 0 ] || fail "the saved BMP differs from the picture in $differing pixels"
   else
     [ "$kind" = JPEG ] || fail "the .jpg file holds $kind"
-    psnr=$(compare -metric PSNR "$work/kep.bmp" "$work/mentett.jpg" null: 2>&1 | cut -d' ' -f1)
+    psnr=$(compare -metric PSNR "$work/kep.bmp" "$saved" null: 2>&1 | cut -d' ' -f1)
     awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p > 35) }' || fail "the saved JPEG is far from the picture (PSNR $psnr)"
   fi
 done

@@ -10,6 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/x11_outside.sh"
 fail() {
   echo "FAIL (Wine): $*"
   [ -s "$work/stderr" ] && { echo "--- program's error output:"; cat "$work/stderr"; }
+  [ -n "${ZORVANKA_SHOT:-}" ] && import -window root "$ZORVANKA_SHOT"
   echo "--- windows on the desktop:"
   probe list
   exit 1
