@@ -7,7 +7,9 @@
 #    the key with every value Windows shows there;
 #  - the installed program starts in the desktop and ends with exit code 0 by "Kilépés";
 #  - the uninstaller named in the key's QuietUninstallString leaves no file, shortcut or key
-#    behind: the user's registry and profile are as they were before the installer ran.
+#    behind: once Windows has started again (which removes the uninstaller's copy of itself
+#    in the temporary folder), the user's registry and profile are as they were before the
+#    installer ran.
 #   usage: wine_installer.sh SETUP.exe WinProbe.exe
 set -u
 setup=$1
@@ -78,6 +80,10 @@ for i in $(seq 1 600); do
   [ -e "$unixfolder" ] || [ -e "$shortcut" ] || [ -n "$(value DisplayName)" ] || break
   sleep 0.1
 done
+timeout 60 wineserver -w
+# The uninstaller ran from a copy in the temporary folder, which Windows removes when it
+# next starts: Wine's Windows is restarted before the profile is looked at.
+timeout 120 wineboot --restart >/dev/null 2>&1
 timeout 60 wineserver -w
 after=$(profile)
 left=$(diff <(echo "$before") <(echo "$after") | grep '^[<>]')

@@ -7,7 +7,9 @@
 ; entry in "Apps & features" (the user's uninstall key), and leaves an uninstaller that removes
 ; every file, shortcut and key it made. Both run silently with /S.
 
-Unicode true
+; A 64-bit installer for a 64-bit program (and it runs where 32-bit Windows programs do not,
+; as in a Wine without its 32-bit part).
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
@@ -76,6 +78,8 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Zorvanka.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The user's list of uninstallers, where the installer was the first to make it.
+  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
   Delete "$INSTDIR\zorvanka.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\OLVASSEL.txt"
@@ -83,4 +87,9 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   ; The folder of per-user programs, where the installer made it and nothing else is in it.
   RMDir "$LOCALAPPDATA\Programs"
+  ; The uninstaller runs from a copy of itself in a folder of its own in the temporary
+  ; folder (the copy that is running cannot be removed): that folder goes when Windows next
+  ; starts, after the copy, which NSIS sends the same way.
+  StrCmp "$EXEDIR" "$INSTDIR" +2
+  RMDir /REBOOTOK "$EXEDIR"
 SectionEnd
