@@ -88,6 +88,11 @@ zorvanka_windows_deps() {
   zorvanka_stage "Qt: unpacking and configuring (about a minute)"
   rm -rf "$work/qtbase" "$work/qtbase-build"
   zorvanka_logged "$log" dpkg-source --no-check -x "$sources"/qt6-base_*.dsc "$work/qtbase"
+  # Qt's resources carry their files' times: the date of the source package's last change,
+  # not the moment it was unpacked, so that the libraries come out the same on every machine.
+  local SOURCE_DATE_EPOCH
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/qtbase/debian/changelog" -STimestamp)
+  export SOURCE_DATE_EPOCH
   zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/windows/qtbase-settings-off.patch"
   local features=() feature
   for feature in "${ZORVANKA_QT_FEATURES[@]}"; do
