@@ -61,3 +61,31 @@ ZORVANKA_WINDOWS_DEPS=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ming
   ninja-build dpkg-dev patch autoconf automake libtool autopoint gettext pkgconf qt6-base-dev
   qt6-base-dev-tools qt6-translations-l10n icoutils nsis zip)
 ZORVANKA_WINDOWS_TEST_DEPS=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick unzip)
+
+# The time every file of a package carries, for builds that come out the same wherever and
+# whenever they are made: SOURCE_DATE_EPOCH as given, else the last commit's time, else (a
+# source tree without git) the date of desktop/changelog. Exported.
+zorvanka_source_date_epoch() {
+  if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    if [ "$(git -C "$ZORVANKA_ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$ZORVANKA_ROOT" ]; then
+      SOURCE_DATE_EPOCH=$(git -C "$ZORVANKA_ROOT" log -1 --format=%ct)
+    else
+      SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$ZORVANKA_ROOT/desktop/changelog" -STimestamp)
+    fi
+  fi
+  export SOURCE_DATE_EPOCH
+}
+
+# Copies the sources from $1 into the folder $2, for a second build elsewhere: what the
+# working tree holds (committed or not, less what git ignores) and the git metadata that
+# dates the packages; a source tree without git, all but the build and package folders.
+zorvanka_copy_sources() {
+  local from=$1 to=$2
+  mkdir -p "$to"
+  if [ "$(git -C "$from" rev-parse --show-toplevel 2>/dev/null)" = "$from" ]; then
+    { git -C "$from" ls-files -z --cached --others --exclude-standard && printf '.git\0'; } |
+      tar -C "$from" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$to" -xf -
+  else
+    tar -C "$from" --exclude='./build*' --exclude=./package -cf - . | tar -C "$to" -xf -
+  fi
+}

@@ -20,14 +20,7 @@ ZORVANKA_ROOT=$(cd "$(dirname "$0")/.." && pwd -P)
 . "$ZORVANKA_ROOT/scripts/deps.sh"
 zorvanka_install_deps "${ZORVANKA_BUILD_DEPS[@]}" "${ZORVANKA_PACKAGE_DEPS[@]}"
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  if [ "$(git -C "$ZORVANKA_ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$ZORVANKA_ROOT" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$ZORVANKA_ROOT" log -1 --format=%ct)
-  else
-    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$ZORVANKA_ROOT/desktop/changelog" -STimestamp)
-  fi
-fi
-export SOURCE_DATE_EPOCH
+zorvanka_source_date_epoch
 
 out=$(mkdir -p "${1:-package}" && cd "${1:-package}" && pwd -P)
 # Made afresh each time: a package comes from a clean build, as a distribution builds it,

@@ -109,14 +109,7 @@ zorvanka_windows_build() {
   cmake --build "$build" -j "$(nproc)" "$@"
 }
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  if [ "$(git -C "$ZORVANKA_ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$ZORVANKA_ROOT" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$ZORVANKA_ROOT" log -1 --format=%ct)
-  else
-    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$ZORVANKA_ROOT/desktop/changelog" -STimestamp)
-  fi
-fi
-export SOURCE_DATE_EPOCH
+zorvanka_source_date_epoch
 # ccache's base_dir would hand the compiler relative paths, which the maps above cannot fix.
 export CCACHE_BASEDIR=
 
@@ -181,13 +174,7 @@ trap 'rm -rf "$again"' EXIT
 copy="$again/another/folder/zorvanka"
 (
   umask 077
-  mkdir -p "$copy"
-  if [ "$(git -C "$ZORVANKA_ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$ZORVANKA_ROOT" ]; then
-    { git -C "$ZORVANKA_ROOT" ls-files -z --cached --others --exclude-standard && printf '.git\0'; } |
-      tar -C "$ZORVANKA_ROOT" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$copy" -xf -
-  else
-    tar -C "$ZORVANKA_ROOT" --exclude='./build*' --exclude=./package -cf - . | tar -C "$copy" -xf -
-  fi
+  zorvanka_copy_sources "$ZORVANKA_ROOT" "$copy"
   CCACHE_DISABLE=1 "$copy/scripts/windows.sh"
 ) >"$again/log" 2>&1 || {
   cat "$again/log" >&2

@@ -19,12 +19,6 @@
 set -u
 program=$1
 winprobe=$2
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
-trap 'exit 143' TERM INT HUP
-[ -n "${WINEPREFIX:-}" ] || { echo "no Wine desktop: run under with_wine.sh"; exit 77; }
-
 source "$(dirname "$0")/wine_outside.sh"
 
 convert -size 800x600 gradient:navy-orange "BMP3:$work/kep.bmp" || fail "no picture to play with"
@@ -46,45 +40,10 @@ echo "main window: outer $mx,$my ${mw}x$mh, client $cx,$cy ${cw}x$ch, maximised:
 # and the side and bottom borders just outside it.
 [ "$cx,$cw,$((cy + ch))" = "$wx,$ww,$((wy + wh))" ] || fail "the main window does not cover the work area"
 
-echo "About box"
-menu 115 1
-about=$(window Névjegy) || fail "no window named Névjegy"
-echo "  came $(($(now) - picked)) ms after the item was picked"
-sleep 0.5
-read -r ax ay aw ah <<<"$(outer "$(bounds "$about")")"
-read -r _ _ _ ach _ <<<"$(bounds "$about")"
-echo "  outer $ax,$ay ${aw}x$ah, centre off the main window's by $((ax + aw / 2 - mx - mw / 2)),$((ay + ah / 2 - my - mh / 2))"
-[ "${aw}x$ah" = 192x156 ] || fail "the About box is ${aw}x$ah outside"
-[ "$ax,$ay" = "$((mx + (mw - 192) / 2)),$((my + (mh - 156) / 2))" ] || fail "the About box is not centred"
-okTop=$((ach - 28 < 94 ? ach - 28 : 94))
-click "$about" $((54 + 37)) $((okTop + 12))
-gone Névjegy || fail "Ok at its place did not close the About box"
-
+check_about_box
 for round in 1 2; do
   echo "New-game dialog, round $round"
-  menu 20 1
-  uj=$(window Új) || fail "no window named Új"
-  echo "  came $(($(now) - picked)) ms after the item was picked"
-  sleep 0.5
-  read -r ux uy uw uh <<<"$(outer "$(bounds "$uj")")"
-  read -r _ _ ucw uch _ <<<"$(bounds "$uj")"
-  echo "  outer $ux,$uy ${uw}x$uh, client ${ucw}x$uch"
-  # The common bounds: height the main window's client height less the menu bar and 60,
-  # top 30 below the menu bar; so the bottom is 30 above the client area's.
-  menubar=$((ch - 60 - uh))
-  [ $menubar -ge 10 ] && [ $menubar -le 40 ] || fail "the dialog is $uh high, the main window's client area $ch"
-  [ $((uy + uh)) = $((cy + ch - 30)) ] || fail "the dialog's bottom is at $((uy + uh)), not $((cy + ch - 30))"
-  [ "$uw" = "$(awk -v h="$uh" 'BEGIN { w = h * 4 / 3; r = int(w + 0.5); print r }')" ] || fail "the dialog is $uw wide for $uh"
-  # Centred on the span from the screen's left edge to the main window's outer width (a
-  # maximised window's borders lie outside the screen, and count).
-  [ "$ux" = $(((mw - uw) / 2)) ] || fail "the dialog is at x $ux, not $(((mw - uw) / 2))"
-  okLeft=$(at_third "$ucw" 1)
-  megseLeft=$(at_third "$ucw" 2)
-  buttonTop=$((uch - 35))
-  if [ $round = 1 ]; then
-    click "$uj" $((megseLeft + 37)) $((buttonTop + 12))
-    gone Új || fail "Mégse at its place did not close the dialog"
-  fi
+  check_new_game "$([ $round = 1 ] && echo cancel)"
 done
 
 # Types a file name into the file dialog with this title, chooses the file type entry given
@@ -107,26 +66,7 @@ echo "a game"
 click "$uj" 47 36 # Megnyitás...
 answer_file_dialog Megnyitás "$picture"
 sleep 1 # the preview is drawn
-click "$uj" $((okLeft + 37)) $((buttonTop + 12))
-gone Új || fail "Ok at its place did not start the game"
-# The 2 x 2 board of 400 x 300 tiles in the middle of the client area below the menu bar.
-bx=$((cw / 2 - 400))
-by=$((menubar + (ch - menubar) / 2 - 300))
-cells=("200 150" "600 150" "600 450" "200 450") # round the board: the gap walks it
-won=""
-for move in $(seq 0 39); do
-  read -r tx ty <<<"${cells[move % 4]}"
-  click "$main" $((bx + tx)) $((by + ty))
-  if probe find Vége >/dev/null; then
-    won=$move
-    break
-  fi
-done
-[ -n "$won" ] || fail "40 clicks round the board did not solve it"
-echo "  solved after $((won + 1)) clicks"
-vege=$(window Vége) || fail "no window named Vége"
-keys "$vege" Return
-gone Vége || fail "the message did not close"
+play_to_vege
 
 # The format follows the file type chosen in the dialog: the second entry is JPEG.
 for format in jpg bmp; do
@@ -159,21 +99,8 @@ for format in jpg bmp; do
   fi
 done
 
-menu 20 3 # Kilépés
-for i in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-status=$?
-pid=""
-[ $status = 0 ] || fail "the program ended with exit code $status"
-echo "the program ended with exit code 0"
+quit_cleanly
 
-after=$(profile)
-left=$(diff <(echo "$before") <(echo "$after") | grep '^[<>]')
-if [ -n "$left" ]; then
-  echo "the registry or the profile changed in the session:"
-  echo "$left"
-  fail "the program kept something"
-fi
+same_profile "$before" "the program kept something"
 echo "nothing of the program's in the registry or the profile"
 echo "PASS"

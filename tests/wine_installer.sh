@@ -14,12 +14,6 @@
 set -u
 setup=$1
 winprobe=$2
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
-trap 'exit 143' TERM INT HUP
-[ -n "${WINEPREFIX:-}" ] || { echo "no Wine desktop: run under with_wine.sh"; exit 77; }
-
 source "$(dirname "$0")/wine_outside.sh"
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanka'
@@ -64,14 +58,8 @@ main=$(window Zorvanka) || fail "the installed program shows no window"
 read -r _ _ _ _ _ _ _ _ zoomed <<<"$(bounds "$main")"
 [ "$zoomed" = 1 ] || fail "its main window is not maximised"
 sleep 0.5
-menu 20 3 # Kilépés
-for i in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-status=$?
-pid=""
-[ $status = 0 ] || fail "the installed program ended with exit code $status"
-echo "  started maximised, ended with exit code 0"
+quit_cleanly
+echo "  it started maximised"
 
 echo "uninstalling: the key's QuietUninstallString"
 timeout 120 wine "$folder\\uninstall.exe" /S || fail "the uninstaller ended with exit code $?"
@@ -85,12 +73,6 @@ timeout 60 wineserver -w
 # next starts: Wine's Windows is restarted before the profile is looked at.
 timeout 120 wineboot --restart >/dev/null 2>&1
 timeout 60 wineserver -w
-after=$(profile)
-left=$(diff <(echo "$before") <(echo "$after") | grep '^[<>]')
-if [ -n "$left" ]; then
-  echo "left behind:"
-  echo "$left"
-  fail "the uninstaller did not remove everything the installer made"
-fi
+same_profile "$before" "the uninstaller did not remove everything the installer made"
 echo "  nothing left behind: the registry and the profile are as before the installer ran"
 echo "PASS"

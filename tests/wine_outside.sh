@@ -4,8 +4,15 @@
 # x11_outside.sh, with what asks the window system done through WinProbe, a Windows program
 # of the tests' own that runs beside the program in the same desktop: windows found by
 # title, their bounds as Windows has them, clicks at client coordinates, keys, typed text.
-# The caller sets $pid (the program), $work (a folder) and $winprobe (WinProbe.exe).
+# The caller sets $winprobe (WinProbe.exe) and, once it starts the program, $pid. Sourcing
+# this makes $work, a folder removed at the end, where the program is killed if it still
+# runs; outside with_wine.sh the test is skipped (exit 77).
 source "$(dirname "${BASH_SOURCE[0]}")/x11_outside.sh"
+[ -n "${WINEPREFIX:-}" ] || { echo "no Wine desktop: run under with_wine.sh"; exit 77; }
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT HUP
 
 fail() {
   echo "FAIL (Wine): $*"
@@ -29,6 +36,9 @@ window() {
   done
   return 1
 }
+
+# Whether a visible window with this exact title is up now.
+shown() { probe find "$1" >/dev/null; }
 
 # Waits until no visible window has this title (20 s at most).
 gone() {
@@ -79,4 +89,16 @@ profile() {
   iconv -f UTF-16LE -t UTF-8 "$reg" | tr -d '\r' | awk '/^\[/ { key = $0 } /^\[HKEY_CURRENT_USER\\Software\\Wine/ { wine = 1; next }
     /^\[/ { wine = 0 } !wine && NF { print (/^\[/ ? $0 : key " " $0) }' | sort
   (cd "$WINEPREFIX/drive_c/users" && find . -path ./Public -prune -o -printf '%p %s\n' | sort)
+}
+
+# Fails with the message $2 where the profile differs from $1 (an earlier profile()),
+# showing what changed.
+same_profile() {
+  local left
+  left=$(diff <(echo "$1") <(profile) | grep '^[<>]')
+  if [ -n "$left" ]; then
+    echo "the registry or the profile changed ('<' before, '>' now):"
+    echo "$left"
+    fail "$2"
+  fi
 }

@@ -171,3 +171,93 @@ workarea() {
 
 # Milliseconds since the epoch, for the time a dialog takes to come.
 now() { date +%s%3N; }
+
+# Whether a visible window with this exact title is up now.
+shown() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+
+# --- Steps of a player's run, shared by the desktop tests ------------------------------------
+# They read the main window's outer bounds ($mx $my $mw $mh), its client area ($cx $cy $cw $ch)
+# and the work area's left edge ($wx).
+
+# The About box from its menu: 192 x 156 outside, centred over the main window, closed by its
+# Ok at its designed place.
+check_about_box() {
+  echo "About box"
+  menu 115 1
+  local about ax ay aw ah ach okTop
+  about=$(window Névjegy) || fail "no window named Névjegy"
+  echo "  came $(($(now) - picked)) ms after the item was picked"
+  sleep 0.5
+  read -r ax ay aw ah <<<"$(outer "$(bounds "$about")")"
+  read -r _ _ _ ach _ <<<"$(bounds "$about")"
+  echo "  outer $ax,$ay ${aw}x$ah, centre off the main window's by $((ax + aw / 2 - mx - mw / 2)),$((ay + ah / 2 - my - mh / 2))"
+  [ "${aw}x$ah" = 192x156 ] || fail "the About box is ${aw}x$ah outside"
+  [ "$ax,$ay" = "$((mx + (mw - 192) / 2)),$((my + (mh - 156) / 2))" ] || fail "the About box is not centred"
+  okTop=$((ach - 28 < 94 ? ach - 28 : 94))
+  click "$about" $((54 + 37)) $((okTop + 12))
+  gone Névjegy || fail "Ok at its place did not close the About box"
+}
+
+# The New-game dialog from its menu, with the common dialog bounds: height the main window's
+# client height less the menu bar and 60, top 30 below the menu bar (so the bottom 30 above
+# the client area's), 4/3 as wide as high, centred on the span from the work area's left edge
+# as wide as the main window's outer width. With "cancel", "Mégse" at its place closes it;
+# else it stays up. Sets uj (the dialog), menubar, okLeft and buttonTop.
+check_new_game() {
+  menu 20 1
+  local ux uy uw uh ucw uch megseLeft
+  uj=$(window Új) || fail "no window named Új"
+  echo "  came $(($(now) - picked)) ms after the item was picked"
+  sleep 0.5
+  read -r ux uy uw uh <<<"$(outer "$(bounds "$uj")")"
+  read -r _ _ ucw uch _ <<<"$(bounds "$uj")"
+  echo "  outer $ux,$uy ${uw}x$uh, client ${ucw}x$uch"
+  menubar=$((ch - 60 - uh))
+  [ $menubar -ge 10 ] && [ $menubar -le 40 ] || fail "the dialog is $uh high, the main window's client area $ch"
+  [ $((uy + uh)) = $((cy + ch - 30)) ] || fail "the dialog's bottom is at $((uy + uh)), not $((cy + ch - 30))"
+  [ "$uw" = "$(awk -v h="$uh" 'BEGIN { w = h * 4 / 3; r = int(w + 0.5); print r }')" ] || fail "the dialog is $uw wide for $uh"
+  [ "$ux" = $((wx + (mw - uw) / 2)) ] || fail "the dialog is at x $ux, not $((wx + (mw - uw) / 2))"
+  okLeft=$(at_third "$ucw" 1)
+  megseLeft=$(at_third "$ucw" 2)
+  buttonTop=$((uch - 35))
+  if [ "${1:-}" = cancel ]; then
+    click "$uj" $((megseLeft + 37)) $((buttonTop + 12))
+    gone Új || fail "Mégse at its place did not close the dialog"
+  fi
+}
+
+# "Ok" at its place in the New-game dialog, with a 2 x 2 division of the 800 x 600 picture,
+# then clicks round the board (the gap walks it) until "Vége", which Return closes.
+play_to_vege() {
+  click "$uj" $((okLeft + 37)) $((buttonTop + 12))
+  gone Új || fail "Ok at its place did not start the game"
+  # The 2 x 2 board of 400 x 300 tiles in the middle of the client area below the menu bar.
+  local bx=$((cw / 2 - 400)) by=$((menubar + (ch - menubar) / 2 - 300))
+  local cells=("200 150" "600 150" "600 450" "200 450") won="" move tx ty vege
+  for move in $(seq 0 39); do
+    read -r tx ty <<<"${cells[move % 4]}"
+    click "$main" $((bx + tx)) $((by + ty))
+    if shown Vége; then
+      won=$move
+      break
+    fi
+  done
+  [ -n "$won" ] || fail "40 clicks round the board did not solve it"
+  echo "  solved after $((won + 1)) clicks"
+  vege=$(window Vége) || fail "no window named Vége"
+  keys "$vege" Return
+  gone Vége || fail "the message did not close"
+}
+
+# "Kilépés" from its menu: the program ends, with exit status 0, within a minute.
+quit_cleanly() {
+  menu 20 3
+  local i status
+  for i in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ $status = 0 ] || fail "the program ended with exit status $status"
+  echo "the program ended with exit status 0"
+}

@@ -16,6 +16,8 @@ source_dir=$(cd "$1" && pwd -P)
 work=$2
 app_id=hu.zorvanka.Zorvanka
 fail() { echo "FAIL: $*"; exit 1; }
+ZORVANKA_ROOT=$source_dir
+source "$source_dir/scripts/deps.sh" # zorvanka_copy_sources
 step() { echo "-- $*"; }
 
 step "building the package (umask 022)"
@@ -40,15 +42,7 @@ rm -rf "$again"
 copy="$again/another/folder/zorvanka"
 (
   umask 077
-  mkdir -p "$copy"
-  # What the working tree holds (committed or not, less what git ignores) and the git
-  # metadata that dates the package; a source tree without git, all but the build folders.
-  if [ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" = "$source_dir" ]; then
-    { git -C "$source_dir" ls-files -z --cached --others --exclude-standard && printf '.git\0'; } |
-      tar -C "$source_dir" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$copy" -xf -
-  else
-    tar -C "$source_dir" --exclude='./build*' --exclude=./package -cf - . | tar -C "$copy" -xf -
-  fi &&
+  zorvanka_copy_sources "$source_dir" "$copy" &&
     CCACHE_DISABLE=1 timeout 1500 "$copy/scripts/package.sh" "$again/out"
 ) >"$again.log" 2>&1 || { cat "$again.log"; fail "scripts/package.sh in $copy"; }
 second=$(ls "$again"/out/zorvanka_*.deb) || fail "no package in $again/out"
