@@ -52,7 +52,9 @@ private slots:
   // As a player takes it there: restored, moved over, maximised on the second.
   void theMainWindowGoesToTheSecondMonitor() {
     FForm->showNormal();
-    QTRY_VERIFY_WITH_TIMEOUT(!FForm->isMaximized() && Outer().width() < 1000, 20000);
+    // Restored as the window system has it and as Qt has heard it, before Qt moves it (a
+    // move carries the size Qt has).
+    QTRY_VERIFY_WITH_TIMEOUT(!FForm->isMaximized() && Outer().width() < 1000 && FForm->width() < 1000, 20000);
     FForm->move(FSecond.left() + 100, 100);
     QTRY_COMPARE_WITH_TIMEOUT(FForm->MonitorArea(), FSecond, 20000);
     FForm->showMaximized();
