@@ -37,6 +37,10 @@ timeout 180 wineboot --init >"$wine_home/wineboot.log" 2>&1 || {
   cat "$wine_home/wineboot.log" >&2
   exit 1
 }
+# Wine's own Windows fonts (fonts-wine), which Debian's Wine does not find by itself: Tahoma
+# for the texts of Windows' dialogs and of the program's, Marlett for the frames' caption
+# buttons. Without them both come out in whatever the system's fonts offer.
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
   timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1000 /f >/dev/null 2>&1 || {
   echo "Wine's virtual desktop could not be set up" >&2
