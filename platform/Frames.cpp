@@ -281,18 +281,22 @@ std::optional<QMargins> Ask(xcb_connection_t *AConnection, const QWidget *AWindo
   return Extents(AConnection, window);
 }
 
-// The client area's top-left corner on the screen as the X server has it now.
-std::optional<QPoint> ServerClientOrigin(xcb_connection_t *AConnection, const QWidget *AWindow) {
-  TReply<xcb_translate_coordinates_reply_t> origin(
-      xcb_translate_coordinates_reply(
-          AConnection,
-          xcb_translate_coordinates(AConnection, static_cast<xcb_window_t>(AWindow->internalWinId()),
-                                    Root(AConnection), 0, 0),
-          nullptr),
-      &std::free);
-  if (!origin)
+// The client area on the screen as the X server has it now, once the window is on the
+// screen: nothing before that, while the window manager may still be placing and sizing it.
+std::optional<QRect> ServerClientBounds(xcb_connection_t *AConnection, const QWidget *AWindow) {
+  const auto window = static_cast<xcb_window_t>(AWindow->internalWinId());
+  const xcb_get_window_attributes_cookie_t stateAsked = xcb_get_window_attributes(AConnection, window);
+  const xcb_translate_coordinates_cookie_t originAsked =
+      xcb_translate_coordinates(AConnection, window, Root(AConnection), 0, 0);
+  const xcb_get_geometry_cookie_t sizeAsked = xcb_get_geometry(AConnection, window);
+  TReply<xcb_get_window_attributes_reply_t> state(xcb_get_window_attributes_reply(AConnection, stateAsked, nullptr),
+                                                  &std::free);
+  TReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(AConnection, originAsked, nullptr),
+                                                   &std::free);
+  TReply<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(AConnection, sizeAsked, nullptr), &std::free);
+  if (!state || state->map_state != XCB_MAP_STATE_VIEWABLE || !origin || !size)
     return std::nullopt;
-  return QPoint(origin->dst_x, origin->dst_y);
+  return QRect(origin->dst_x, origin->dst_y, size->width, size->height);
 }
 
 // The frame of a shown window: the window manager's record where it keeps one; else, once
@@ -360,16 +364,18 @@ void RecordFrame(const QWidget *AWindow, const QMargins &AFrame) {
     known.ByKind.insert(KindOf(AWindow), AFrame);
 }
 
-// Qt knows where the window is as the window system has it now. A window manager's move
-// reaches Qt a moment after it is made; anything Qt sends meanwhile carries the place
-// before it, and some window managers (fluxbox) take the place in a resize request as the
-// client area's new one.
-bool PlaceAgreed(const QWidget *AWindow) {
+// The window is on the screen, and Qt knows where and how large, as the window system has
+// it now. A window manager may record a window's frame before it has placed and sized the
+// window, and its move or resize reaches Qt a moment after it is made; anything Qt sends
+// meanwhile carries the place and size before it: some window managers (fluxbox) take the
+// place in a resize request as the client area's new one, and a size the window manager
+// chose itself (a tiling one's) would be overridden by a correction reckoned from the old.
+bool QtAgrees(const QWidget *AWindow) {
   Q_UNUSED(AWindow);
 #ifdef ZORVANKA_X11
   if (xcb_connection_t *connection = X11::Connection()) {
-    const std::optional<QPoint> origin = X11::ServerClientOrigin(connection, AWindow);
-    return origin && *origin == AWindow->mapToGlobal(QPoint(0, 0));
+    const std::optional<QRect> client = X11::ServerClientBounds(connection, AWindow);
+    return client && *client == QRect(AWindow->mapToGlobal(QPoint(0, 0)), AWindow->size());
   }
 #endif
   return true;
@@ -386,8 +392,8 @@ QMargins CurrentFrame(const QWidget *AWindow) {
 // and no event tells a widget: the frame is looked at again this long after showing, a
 // while longer each time for a loaded compositor.
 constexpr int PlainFrameLooksMs[] = {100, 400, 1500};
-// How often, and how long apart, a window whose place Qt has not heard of yet is looked at
-// again before its correction.
+// How often, and how long apart, a window whose place or size Qt has not heard of yet is
+// looked at again before its correction.
 constexpr int LooksAgainLimit = 20;
 constexpr int LookAgainMs = 50;
 } // namespace
@@ -614,8 +620,8 @@ void TFrameKeeper::CorrectOnce() {
   if (!FSizeCorrected) {
     const bool asAsked = FWindow->size() == FOuter.shrunkBy(assumed);
     if (asAsked || FWindow->size() == FOuter.shrunkBy(reported)) {
-      if (asAsked && assumed != reported && !PlaceAgreed(FWindow))
-        return LookAgain(); // the resize would carry a place the window has left
+      if (asAsked && assumed != reported && !QtAgrees(FWindow))
+        return LookAgain(); // the resize would carry a place or size the window has left
       FSizeCorrected = true;
       if (asAsked && assumed != reported)
         FWindow->resize(FOuter.shrunkBy(reported));
@@ -625,7 +631,7 @@ void TFrameKeeper::CorrectOnce() {
     const QPoint client = FWindow->mapToGlobal(QPoint(0, 0));
     const bool asAsked = client == *FPlace + QPoint(assumed.left(), assumed.top());
     if (asAsked || client - QPoint(reported.left(), reported.top()) == *FPlace) {
-      if (asAsked && assumed != reported && !PlaceAgreed(FWindow))
+      if (asAsked && assumed != reported && !QtAgrees(FWindow))
         return LookAgain();
       FPlaceCorrected = true;
       if (asAsked && assumed != reported)

@@ -48,8 +48,9 @@ bool WindowManagerMaximises();
 // the client size is corrected once, and the window moved back to its place where the
 // program chose one, so that the outer bounds are the ones given; only where the window
 // system kept what it was asked for (a size or place a tiling window manager, placement
-// rules or the player chose stays), and only once Qt's idea of the window's place agrees
-// with the window system's, since a correction carries the place Qt has.
+// rules or the player chose stays), and only once Qt's idea of the window's place and size
+// agrees with the window system's, since a correction is reckoned from, and carries, what
+// Qt has.
 class TFrameKeeper : public QObject {
 public:
   explicit TFrameKeeper(QWidget *AWindow);
