@@ -7,16 +7,21 @@ zorvanka_install_deps() {
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
-      echo "Missing packages (${missing[*]}), and neither root nor sudo is available to install them." >&2
-      return 1
-    fi
-  fi
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  zorvanka_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  zorvanka_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Runs a command as root: as it is when root already, else through sudo.
+zorvanka_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "This needs root ($*), and neither root nor sudo is available." >&2
+    return 1
+  fi
 }
 
 # What the program needs to build and run.

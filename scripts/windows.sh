@@ -11,14 +11,17 @@
 # Windows from Debian's own source packages (apt-get source; a deb-src entry for the suites
 # apt already uses is added where there is none), once, into a cache outside the source tree:
 # ZORVANKA_WINDOWS_CACHE, by default ~/.cache/zorvanka/windows. Each build goes into a folder
-# named after the three source versions and the recipe (windows/build-deps.sh, the toolchain
-# file, the patch), so a new version or a changed recipe builds them again; Qt takes 30 to 40
+# named after the three source versions and the recipe (what windows/build-deps.sh does and
+# leaves out of Qt, the toolchain file, the patch), so a new version or a changed recipe
+# builds them again; Qt takes 30 to 40
 # minutes on 2 cores, and the script prints a line per stage while it builds.
 set -euo pipefail
 umask 022
 ZORVANKA_ROOT=$(cd "$(dirname "$0")/.." && pwd -P)
 . "$ZORVANKA_ROOT/scripts/deps.sh"
+. "$ZORVANKA_ROOT/scripts/stages.sh"
 . "$ZORVANKA_ROOT/windows/build-deps.sh"
+ZORVANKA_STAGE_NAME=windows
 
 mode=${1:-}
 case "$mode" in
@@ -33,10 +36,6 @@ zorvanka_install_deps "${ZORVANKA_WINDOWS_DEPS[@]}"
 [ "$mode" = --test ] && zorvanka_install_deps "${ZORVANKA_WINDOWS_TEST_DEPS[@]}"
 
 # --- The libraries, from Debian's sources, cached --------------------------------------------
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
 # apt-get source needs deb-src entries: copies of the deb ones already there.
 zorvanka_add_deb_src() {
   apt-get source --print-uris qt6-base >/dev/null 2>&1 && return 0
@@ -49,12 +48,12 @@ zorvanka_add_deb_src() {
     awk 'BEGIN { RS = ""; ORS = "\n\n" }
          /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ {
            gsub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f"
-  done | as_root tee /etc/apt/sources.list.d/zorvanka-deb-src.sources >/dev/null
+  done | zorvanka_as_root tee /etc/apt/sources.list.d/zorvanka-deb-src.sources >/dev/null
   if [ -f /etc/apt/sources.list ]; then
     sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
-      as_root tee /etc/apt/sources.list.d/zorvanka-deb-src.list >/dev/null
+      zorvanka_as_root tee /etc/apt/sources.list.d/zorvanka-deb-src.list >/dev/null
   fi
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  zorvanka_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 }
 
 # The version apt-get source would fetch for a source package.
@@ -64,8 +63,7 @@ source_version() {
 
 zorvanka_add_deb_src
 cache=${ZORVANKA_WINDOWS_CACHE:-$HOME/.cache/zorvanka/windows}
-recipe=$(cat "$ZORVANKA_ROOT/windows/build-deps.sh" "$ZORVANKA_ROOT/windows/mingw-w64.cmake" \
-  "$ZORVANKA_ROOT/windows/qtbase-settings-off.patch" | sha256sum | cut -c1-12)
+recipe=$(zorvanka_windows_recipe "$ZORVANKA_ROOT")
 key="$(source_version qt6-base)+$(source_version libjpeg-turbo)+$(source_version libexif)+$recipe"
 case "$key" in _* | *+_* | *++*) echo "apt-get source knows no version of qt6-base, libjpeg-turbo or libexif" >&2; exit 1 ;; esac
 prefix="$cache/$key"

@@ -1,9 +1,9 @@
 # The libraries the Windows program links, built for 64-bit Windows from Debian's own sources:
 # Qt's base modules (static, Release, only what the game and its tests use), libjpeg-turbo
-# and libexif (static). Sourced by scripts/windows.sh, which calls zorvanka_windows_deps with
-# the folder the sources are fetched into, the install prefix, and a folder for the build
-# trees and logs. The cache key is made from this file, the toolchain file and the patch, so
-# a change to any of them builds the libraries again.
+# and libexif (static). Sourced by scripts/windows.sh, which names the cache folder after
+# zorvanka_windows_recipe (below) and calls zorvanka_windows_deps with the folder the sources
+# are fetched into, the install prefix, a folder for the build trees and logs, the toolchain
+# file and the repository.
 
 # What the game does not use is left out of Qt; the rest is as Qt builds it for Windows.
 # Tablet events stay off because Debian's source leaves out the Wintab header the Windows
@@ -12,7 +12,7 @@
 # pictures stay: Qt's drag and drop, by which a picture is dropped onto the game, needs them;
 # and so do the dock widget, the command link button and the input dialog: the Windows style
 # (the look of Windows' own controls) names them.
-ZORVANKA_QT_FEATURES=(
+ZORVANKA_QT_FEATURES_OFF=(
   # modules
   sql network dbus printsupport concurrent xml
   # platform and fonts: Windows draws text itself, with GDI or DirectWrite (not through
@@ -27,32 +27,27 @@ ZORVANKA_QT_FEATURES=(
   graphicsview graphicseffect syntaxhighlighter calendarwidget keysequenceedit colordialog
   fontdialog progressdialog errormessage wizard tablewidget columnview datawidgetmapper undoview
 )
+# Qt finds its own files next to the program rather than under the folder it was installed
+# into, so that folder (the cache's, somewhere in the builder's home) is not written into it.
+ZORVANKA_QT_FEATURES_ON=(relocatable)
 
-# Prints one line for a stage; the long ones run with their output in a log.
-zorvanka_stage() { printf '[windows %s] %s\n' "$(date +%H:%M:%S)" "$*"; }
-
-# Runs a command with its output in LOG; on failure shows the end of the log.
-zorvanka_logged() {
-  local log=$1
-  shift
-  if ! "$@" >>"$log" 2>&1; then
-    echo "failed: $* (the end of $log follows)" >&2
-    tail -n 40 "$log" >&2
-    return 1
-  fi
+# The recipe's fingerprint, which names the cache folder: the lists above, the steps of
+# zorvanka_windows_deps as bash reads them (so comments and the lines it prints for its
+# stages do not count), the toolchain file and Qt's patch. What only reports progress
+# (scripts/stages.sh) is not part of it.
+zorvanka_windows_recipe() {
+  local root=$1
+  {
+    declare -p ZORVANKA_QT_FEATURES_OFF ZORVANKA_QT_FEATURES_ON
+    declare -f zorvanka_windows_deps | grep -v '^ *zorvanka_stage '
+    cat "$root/windows/mingw-w64.cmake" "$root/windows/qtbase-settings-off.patch"
+  } | sha256sum | cut -c1-12
 }
 
-# Ninja's progress as a line every tenth of the way, with the time.
-zorvanka_ninja_progress() {
-  local what=$1 log=$2
-  shift 2
-  NINJA_STATUS='@@ %f %t @@ ' ninja "$@" 2>&1 | tee -a "$log" | awk -v what="$what" '
-    /^@@ / { done = $2; total = $3; step = int(done * 10 / total);
-             if (step > shown) { shown = step; cmd = "date +%H:%M:%S"; cmd | getline now; close(cmd);
-               printf "[windows %s] %s: %d of %d compiled\n", now, what, done, total; fflush() } }'
-  return "${PIPESTATUS[0]}"
-}
-
+# Builds the three libraries from the source packages in SOURCES into PREFIX, with their
+# build trees and log in WORK. Every path of this machine that a compiler would write into
+# the libraries (the build trees in assertions' file names, the prefix) is written under a
+# fixed name instead, so that the program comes out the same whatever folder the cache is in.
 zorvanka_windows_deps() {
   local sources=$1 prefix=$2 work=$3 toolchain=$4 root=$5
   local jobs
@@ -60,8 +55,10 @@ zorvanka_windows_deps() {
   mkdir -p "$work"
   local log="$work/build.log"
   : >"$log"
+  local maps="-ffile-prefix-map=$work=/zorvanka-windows/work -ffile-prefix-map=$prefix=/zorvanka-windows/prefix"
   local cmake_common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix")
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
+    -DCMAKE_C_FLAGS="$maps" -DCMAKE_CXX_FLAGS="$maps")
 
   zorvanka_stage "libjpeg-turbo: unpacking, configuring and building (about a minute)"
   rm -rf "$work/libjpeg-turbo" "$work/libjpeg-turbo-build"
@@ -79,7 +76,7 @@ zorvanka_windows_deps() {
     cd "$work/libexif"
     zorvanka_logged "$log" autoreconf -fi
     zorvanka_logged "$log" ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared \
-      --enable-static --disable-nls --disable-docs CC=x86_64-w64-mingw32-gcc-posix
+      --enable-static --disable-nls --disable-docs CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2 $maps"
     zorvanka_logged "$log" make -j "$jobs" -C libexif
     zorvanka_logged "$log" make -C libexif install
     zorvanka_logged "$log" make install-pkgconfigDATA
@@ -95,19 +92,18 @@ zorvanka_windows_deps() {
   export SOURCE_DATE_EPOCH
   zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/windows/qtbase-settings-off.patch"
   local features=() feature
-  for feature in "${ZORVANKA_QT_FEATURES[@]}"; do
+  for feature in "${ZORVANKA_QT_FEATURES_OFF[@]}"; do
     features+=("-DFEATURE_$feature=OFF")
+  done
+  for feature in "${ZORVANKA_QT_FEATURES_ON[@]}"; do
+    features+=("-DFEATURE_$feature=ON")
   done
   zorvanka_logged "$log" cmake -S "$work/qtbase" -B "$work/qtbase-build" "${cmake_common[@]}" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     "${features[@]}"
-  zorvanka_stage "Qt: building Core, Gui, Widgets, Test and the Windows plugin (30 to 40 minutes on 2 cores)"
-  zorvanka_ninja_progress Qt "$log" -C "$work/qtbase-build" -j "$jobs" || {
-    echo "failed: building Qt (the end of $log follows)" >&2
-    tail -n 40 "$log" >&2
-    return 1
-  }
+  zorvanka_stage "Qt: building Core, Gui, Widgets, Test and the Windows plugin (25 to 40 minutes on 2 cores)"
+  zorvanka_ninja_progress Qt "$log" -C "$work/qtbase-build" -j "$jobs"
   zorvanka_logged "$log" cmake --install "$work/qtbase-build"
   zorvanka_stage "dependencies built into $prefix"
 }
