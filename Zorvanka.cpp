@@ -1,6 +1,6 @@
 // Zorvanka: a sliding picture puzzle. Starts the application with its main window.
 #include "forms/FrmFo.h"
-#include "platform/Application.h"
+#include "platform/windowing/Application.h"
 
 int main(int argc, char *argv[]) {
   TApplication application(argc, argv);

@@ -1,7 +1,7 @@
 // A photo-like test picture that both benchmarks measure with.
 #include "bench/PhotoLike.h"
 
-#include "platform/Bitmaps.h"
+#include "platform/pictures/Bitmaps.h"
 
 #include <cmath>
 #include <vector>

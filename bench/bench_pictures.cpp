@@ -7,8 +7,8 @@
 //   bench_pictures --size 3000x2000 --repeat 3
 #include "bench/PhotoLike.h"
 #include "platform/Errors.h"
-#include "platform/Jpeg.h"
-#include "platform/Pictures.h"
+#include "platform/pictures/Jpeg.h"
+#include "platform/pictures/Pictures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

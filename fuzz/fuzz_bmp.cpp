@@ -1,6 +1,6 @@
 // Fuzz target: BMP bytes through the same reader and checks that TPicture::LoadFromFile uses.
 #include "platform/Errors.h"
-#include "platform/Pictures.h"
+#include "platform/pictures/Pictures.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target: the JPEG decoder on arbitrary bytes, at full size and scaled for a preview,
 // and the EXIF reader on the same bytes taken as an EXIF block.
-#include "platform/Exif.h"
-#include "platform/Jpeg.h"
+#include "platform/pictures/Exif.h"
+#include "platform/pictures/Jpeg.h"
 
 #include <algorithm>
 #include <cstddef>

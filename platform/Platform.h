@@ -1,14 +1,14 @@
 // Everything the program's windows and controller need from the platform layer.
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Controls.h"
+#include "platform/windowing/Application.h"
+#include "platform/windowing/Controls.h"
 #include "platform/Errors.h"
-#include "platform/FileDialogs.h"
-#include "platform/Forms.h"
-#include "platform/Frames.h"
-#include "platform/Graphics.h"
-#include "platform/Pictures.h"
+#include "platform/windowing/FileDialogs.h"
+#include "platform/windowing/Forms.h"
+#include "platform/windowing/Frames.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/pictures/Pictures.h"
 #include "platform/Random.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "forms/FrmNevjegy.h"
 #include "forms/FrmUj.h"
 #include "game/uVezerlo.h"
-#include "platform/Pictures.h"
+#include "platform/pictures/Pictures.h"
 #include "tests/TestSupport.h"
 
 #include <QHash>

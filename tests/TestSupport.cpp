@@ -1,7 +1,7 @@
 // Shared test helpers.
 #include "tests/TestSupport.h"
 
-#include "platform/Forms.h"
+#include "platform/windowing/Forms.h"
 
 #include <QApplication>
 #include <QTimer>

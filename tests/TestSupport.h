@@ -2,7 +2,7 @@
 // capture, answering modal windows, and building pictures in memory.
 #pragma once
 
-#include "platform/Application.h"
+#include "platform/windowing/Application.h"
 
 #include <QImage>
 #include <QPointer>

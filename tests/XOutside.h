@@ -3,7 +3,7 @@
 // the test runs on (with_x11.sh --wm) is known to do.
 #pragma once
 
-#include "platform/Application.h"
+#include "platform/windowing/Application.h"
 
 #include <QMargins>
 #include <QRect>

@@ -1,9 +1,9 @@
 // Tests for photos stored sideways: the EXIF orientation tag turns or mirrors the decoded
 // picture upright, and broken or hostile EXIF blocks leave the picture as decoded.
 #include "platform/Errors.h"
-#include "platform/Exif.h"
-#include "platform/Jpeg.h"
-#include "platform/Pictures.h"
+#include "platform/pictures/Exif.h"
+#include "platform/pictures/Jpeg.h"
+#include "platform/pictures/Pictures.h"
 #include "tests/TestSupport.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // Tests for pictures: decoding every kind of JPEG, BMP and JPEG writing, previews, and
 // refusing damaged, hostile and unreadable files without crashing.
 #include "platform/Errors.h"
-#include "platform/Graphics.h"
-#include "platform/Jpeg.h"
-#include "platform/Pictures.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/pictures/Jpeg.h"
+#include "platform/pictures/Pictures.h"
 #include "tests/TestSupport.h"
 
 #include <QBuffer>

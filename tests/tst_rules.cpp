@@ -1,7 +1,7 @@
 // The board's rules as plain functions, without any window: neighbours, arrow keys, the
 // crop of a division, finding numbers, the completion rule and the shuffle walk.
 #include "game/uSzabalyok.h"
-#include "platform/Controls.h"
+#include "platform/windowing/Controls.h"
 
 #include <QStringList>
 #include <QtTest>

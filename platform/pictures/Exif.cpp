@@ -1,5 +1,5 @@
 // Orientation of photos: the EXIF orientation tag, read through libexif.
-#include "platform/Exif.h"
+#include "platform/pictures/Exif.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The JPEG codec: libjpeg called directly, decoding straight into RGB32 bitmaps.
-#include "platform/Jpeg.h"
+#include "platform/pictures/Jpeg.h"
 
-#include "platform/Exif.h"
+#include "platform/pictures/Exif.h"
 
 #include <climits>
 #include <csetjmp>

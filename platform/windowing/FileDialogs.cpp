@@ -1,7 +1,7 @@
 // File dialogs for pictures: Qt's own file dialog with a preview pane beside it.
-#include "platform/FileDialogs.h"
+#include "platform/windowing/FileDialogs.h"
 
-#include "platform/Pictures.h"
+#include "platform/pictures/Pictures.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Controls with the behaviour the windows rely on.
-#include "platform/Controls.h"
+#include "platform/windowing/Controls.h"
 
-#include "platform/Handlers.h"
-#include "platform/Graphics.h"
+#include "platform/windowing/Handlers.h"
+#include "platform/pictures/Graphics.h"
 
 #include <QApplication>
 #include <QDialog>

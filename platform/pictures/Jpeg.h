@@ -1,7 +1,7 @@
 // The JPEG codec: decoding into and encoding from the program's bitmaps, in memory, via libjpeg.
 #pragma once
 
-#include "platform/Bitmaps.h"
+#include "platform/pictures/Bitmaps.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 // Windows as the program uses them.
-#include "platform/Forms.h"
+#include "platform/windowing/Forms.h"
 
-#include "platform/Controls.h"
-#include "platform/Handlers.h"
+#include "platform/windowing/Controls.h"
+#include "platform/windowing/Handlers.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,14 +1,13 @@
 // The application object: error report, message boxes, the screen cursor, pending events.
 #pragma once
 
-#include "platform/Handlers.h"
+#include "platform/windowing/Handlers.h"
 
 #include <QApplication>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QSocketNotifier;
 class QTranslator;
 
 // The application's id on the desktop: the name of its desktop entry, metainfo and icon.
@@ -40,20 +39,17 @@ public:
   using TMessageBoxHook = std::function<int(const QString &AText, const QString &ACaption)>;
   static void SetMessageBoxHook(TMessageBoxHook AHook);
 
-  // Where the player has chosen no Qt platform (neither QT_QPA_PLATFORM nor -platform)
-  // and an X display is at hand, the program runs on X11, falling back on what Qt would
-  // have chosen: in a Wayland session that is the desktop's XWayland, where the program
-  // places and sizes its windows itself, which a Wayland client cannot. Only where X11 is
-  // one of the window systems (not on Windows). Returns AArgc.
+  // The window system Qt starts on, where the player chose none (System::ChooseWindowSystem).
+  // Returns AArgc.
   static int &ChooseWindowSystem(int &AArgc, char **AArgv);
 
 private:
-  // SIGTERM, SIGINT and SIGHUP end the program the way its exit command does (on Unix).
-  void WatchEndSignals();
+  // The system asked the program to end from outside its windows (on Unix SIGTERM, SIGINT
+  // or SIGHUP): it ends the way its exit command does.
   void EndRun();
 
   std::unique_ptr<QTranslator> FQtTranslator;
-  QSocketNotifier *FSignalNotifier = nullptr;
+  std::unique_ptr<QObject> FEndRequests;
 };
 
 // The screen cursor: one global setting, not a stack.

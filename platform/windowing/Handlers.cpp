@@ -1,5 +1,5 @@
 // Running the program's handlers with the error report at the call.
-#include "platform/Handlers.h"
+#include "platform/windowing/Handlers.h"
 
 #include "common/uKonstansok.h"
 #include "platform/Errors.h"

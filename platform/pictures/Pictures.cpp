@@ -1,8 +1,8 @@
 // Pictures and bitmaps: loading BMP and JPEG files, writing them safely, previews.
-#include "platform/Pictures.h"
+#include "platform/pictures/Pictures.h"
 
 #include "platform/Errors.h"
-#include "platform/Jpeg.h"
+#include "platform/pictures/Jpeg.h"
 
 #include <QBuffer>
 #include <QDir>

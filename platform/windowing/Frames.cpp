@@ -1,7 +1,7 @@
 // Window frames: the X11 answer (the window manager's own record, or the frame window it
 // put around ours), the Windows one (the window's rectangle, frame included, as Windows
 // has it) and the plain one (what Qt reports: Wayland, offscreen).
-#include "platform/Frames.h"
+#include "platform/windowing/Frames.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // modal showing with results, and the show and activate events.
 #pragma once
 
-#include "platform/Frames.h"
+#include "platform/windowing/Frames.h"
 
 #include <QDialog>
 #include <functional>

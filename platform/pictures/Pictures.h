@@ -1,7 +1,7 @@
 // Pictures: the picture holder, loading by extension, BMP and JPEG writing.
 #pragma once
 
-#include "platform/Bitmaps.h"
+#include "platform/pictures/Bitmaps.h"
 
 #include <QByteArray>
 #include <QImage>

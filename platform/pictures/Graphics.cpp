@@ -1,7 +1,7 @@
 // Drawing on bitmaps.
-#include "platform/Graphics.h"
+#include "platform/pictures/Graphics.h"
 
-#include "platform/Bitmaps.h"
+#include "platform/pictures/Bitmaps.h"
 #include "platform/Errors.h"
 
 #include <cstring>
