@@ -3,7 +3,7 @@
 #include "game/uVezerlo.h"
 
 #include "common/uKonstansok.h"
-#include "game/uSzabalyok.h"
+#include "game/rules/uSzabalyok.h"
 #include "forms/FrmEredeti.h"
 #include "forms/FrmFo.h"
 #include "forms/FrmJelenlegi.h"
@@ -85,13 +85,8 @@ void TVezerlo::MeasureDialogGeometry() {
 }
 
 void TVezerlo::ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor) {
-  // Never lower than the New-game dialog as designed, which every game dialog's controls
-  // fit into.
-  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
-  const int width = static_cast<int>(Rounded(height * DialogAspect));
   FDialogGeometry.Monitor = AMonitor;
-  FDialogGeometry.Bounds = QRect(AMonitor.left() + (AOuterWidth - width) / 2,
-                                 AClient.top() + (AClient.height() - height) / 2, width, height);
+  FDialogGeometry.Bounds = DialogBounds(AClient, AOuterWidth, AMonitor.left());
 }
 
 void TVezerlo::PlaceDialog(TFormOk *ADialog) {

@@ -1,6 +1,6 @@
 // The board's rules as plain functions, without any window: neighbours, arrow keys, the
 // crop of a division, finding numbers, the completion rule and the shuffle walk.
-#include "game/uSzabalyok.h"
+#include "game/rules/uSzabalyok.h"
 #include "platform/windowing/Controls.h"
 
 #include <QStringList>
@@ -166,6 +166,35 @@ private slots:
     const TDivision got = DivisionLimits(picture.width(), picture.height(), fit);
     QCOMPARE(got.Columns, limits.Columns);
     QCOMPARE(got.Rows, limits.Rows);
+  }
+
+  // The game dialogs' common bounds from the maximised main window: its client area below
+  // the menu bar, its outer width and the left edge of the area it covers. Every test that
+  // checks a dialog's place on a real display takes its figures from this one function.
+  void dialogBounds_data() {
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<int>("outerWidth");
+    QTest::addColumn<int>("areaLeft");
+    QTest::addColumn<QRect>("bounds");
+    QTest::newRow("700 high: 640 x 853 (853.33), 30 below the client's top")
+        << QRect(0, 20, 1032, 700) << 1032 << 0 << QRect(89, 50, 853, 640);
+    QTest::newRow("701 high: 641 x 855 (854.67 up)") << QRect(0, 20, 1032, 701) << 1032 << 0 << QRect(88, 50, 855, 641);
+    QTest::newRow("702 high: 642 x 856") << QRect(0, 20, 1032, 702) << 1032 << 0 << QRect(88, 50, 856, 642);
+    QTest::newRow("centred on the outer width, not the client's")
+        << QRect(0, 19, 1600, 981) << 1608 << 0 << QRect(190, 49, 1228, 921);
+    QTest::newRow("on a second monitor: from its left edge")
+        << QRect(1600, 23, 1280, 1001) << 1280 << 1600 << QRect(1600 + 12, 53, 1255, 941);
+    QTest::newRow("never lower than 450: 600 wide, centred on the client's height")
+        << QRect(0, 20, 800, 480) << 800 << 0 << QRect(100, 35, 600, 450);
+    QTest::newRow("a client lower than 450: the dialog reaches above it, div toward zero")
+        << QRect(0, 20, 800, 401) << 800 << 0 << QRect(100, 20 - 24, 600, 450);
+  }
+  void dialogBounds() {
+    QFETCH(QRect, client);
+    QFETCH(int, outerWidth);
+    QFETCH(int, areaLeft);
+    QFETCH(QRect, bounds);
+    QCOMPARE(DialogBounds(client, outerWidth, areaLeft), bounds);
   }
 
   void findNumbers_data() {

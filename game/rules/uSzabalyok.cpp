@@ -1,5 +1,5 @@
 // The board's rules.
-#include "game/uSzabalyok.h"
+#include "game/rules/uSzabalyok.h"
 
 #include "common/uKonstansok.h"
 
@@ -97,4 +97,10 @@ TDivision DivisionLimits(int AWidth, int AHeight, double AScale) {
     return static_cast<int>(std::trunc(ASide * static_cast<long double>(AScale) / MinTileSize));
   };
   return {limit(AWidth), limit(AHeight)};
+}
+
+QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft) {
+  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
+  const int width = static_cast<int>(std::llrint(height * DialogAspect));
+  return QRect(AAreaLeft + (AOuterWidth - width) / 2, AClient.top() + (AClient.height() - height) / 2, width, height);
 }
