@@ -15,9 +15,6 @@
 namespace {
 // The outer bounds of the window when it is not maximised; it starts maximised.
 const QRect RestoredBounds(236, 137, 544, 375);
-// How long a window manager gets to maximise the window when asked again: a round trip
-// or two for an idle one, and more for a loaded machine.
-constexpr int MaximiseAnswerMs = 3000;
 
 TMenuItem *AddItem(QMenu *AMenu, const char *AName, const QString &ACaption) {
   TMenuItem *item = AMenu->addAction(ACaption);
@@ -31,19 +28,12 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));
   FFrameKeeper = new TFrameKeeper(this);
-  if (WindowManagerMaximises()) {
-    // Set before the window is shown, so that the window manager's own restore brings them
-    // back. Setting them later, once the window is up, would end its maximised state
-    // wherever the window manager passes through a moment without it while taking the
-    // window on.
-    FFrameKeeper->SetRestoredBounds(RestoredBounds);
-    setWindowState(Qt::WindowMaximized);
-  } else {
-    // Nobody maximises here: the window covers the screen's available area itself, frame
-    // included, as a maximised window would.
-    FCoversScreen = true;
-    FFrameKeeper->SetOuterBounds(MonitorArea());
-  }
+  FFrameKeeper->StartMaximised(RestoredBounds);
+  // Maximised, the window gives the dialogs their common geometry (measured again only on
+  // another monitor).
+  FFrameKeeper->OnMaximised = [this] {
+    WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.MeasureDialogGeometry(); }); });
+  };
   setAcceptDrops(true);
 
   FClient = new QWidget(this);
@@ -106,7 +96,7 @@ QRect TFormFo::MonitorArea() const {
   return monitor ? monitor->availableGeometry() : QRect();
 }
 
-bool TFormFo::Maximised() const { return isMaximized() || FCoversScreen; }
+bool TFormFo::Maximised() const { return FFrameKeeper->Maximised(); }
 
 QRect TFormFo::MaximisedClient() const {
   const int menuBar = MainMenu1->isVisible() ? MainMenu1->height() : MainMenu1->sizeHint().height();
@@ -223,27 +213,6 @@ void TFormFo::closeEvent(QCloseEvent *AEvent) {
   QMainWindow::closeEvent(AEvent);
 }
 
-void TFormFo::showEvent(QShowEvent *AEvent) {
-  QMainWindow::showEvent(AEvent);
-  WindowBoundsChanged(); // a window that covers the screen itself has its size already
-}
-
-void TFormFo::resizeEvent(QResizeEvent *AEvent) {
-  QMainWindow::resizeEvent(AEvent);
-  WindowBoundsChanged();
-}
-
-void TFormFo::moveEvent(QMoveEvent *AEvent) {
-  QMainWindow::moveEvent(AEvent);
-  WindowBoundsChanged(); // the client area's place on the screen arrives on its own
-}
-
-void TFormFo::changeEvent(QEvent *AEvent) {
-  QMainWindow::changeEvent(AEvent);
-  if (AEvent->type() == QEvent::WindowStateChange)
-    WindowBoundsChanged();
-}
-
 void TFormFo::dragEnterEvent(QDragEnterEvent *AEvent) {
   CallHandler([&] { FormDragOver(AEvent); });
 }
@@ -252,32 +221,4 @@ void TFormFo::dragMoveEvent(QDragMoveEvent *AEvent) {
 }
 void TFormFo::dropEvent(QDropEvent *AEvent) {
   CallHandler([&] { FormDragDrop(AEvent); });
-}
-
-void TFormFo::WindowBoundsChanged() {
-  if (!isVisible())
-    return;
-  // Maximised, and as large as that makes it: a window manager may report the state before
-  // the size, or drop the state for a moment while it takes the window on. A window that
-  // covers the screen itself takes what it gets (a tiling window manager's tile).
-  const bool covering = FFrameKeeper->OuterBounds() == MonitorArea();
-  if (Maximised() && (covering || FCoversScreen)) {
-    FMaximisedSeen = true;
-    WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.MeasureDialogGeometry(); }); });
-    return;
-  }
-  if (FMaximisedSeen || FAskedAgain || isMaximized())
-    return;
-  // The window manager took the window on without the whole maximised state it was shown
-  // with (Window Maker keeps only the horizontal half of it at mapping). Asked once more
-  // now that the window is up, it maximises (Window Maker does); one that still does not
-  // is given up on after a while, and the window covers the area itself.
-  FAskedAgain = true;
-  setWindowState(windowState() | Qt::WindowMaximized);
-  QTimer::singleShot(MaximiseAnswerMs, this, [this] {
-    if (FMaximisedSeen || isMaximized())
-      return;
-    FCoversScreen = true;
-    FFrameKeeper->SetOuterBounds(MonitorArea());
-  });
 }

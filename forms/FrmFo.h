@@ -69,10 +69,6 @@ public:
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
   void closeEvent(QCloseEvent *AEvent) override;
-  void showEvent(QShowEvent *AEvent) override;
-  void resizeEvent(QResizeEvent *AEvent) override;
-  void moveEvent(QMoveEvent *AEvent) override;
-  void changeEvent(QEvent *AEvent) override;
   void dragEnterEvent(QDragEnterEvent *AEvent) override;
   void dragMoveEvent(QDragMoveEvent *AEvent) override;
   void dropEvent(QDropEvent *AEvent) override;
@@ -81,9 +77,6 @@ private:
   bool IsMenuShortcut(const QKeyEvent *AEvent) const;
   // The picture file that a drag carries, when a drop is welcome now; empty otherwise.
   QString DroppablePicture(const QDropEvent *AEvent) const;
-  // The window's place, size or state changed: the dialog geometry is measured while it is
-  // maximised.
-  void WindowBoundsChanged();
   // Runs AAction with the game controller; once the controller is released (the window
   // was closed) nothing runs. Every handler reaches the controller this way.
   template <class TAction> void WithController(TAction &&AAction) {
@@ -94,9 +87,5 @@ private:
   QWidget *FClient;
   std::unique_ptr<TVezerlo> FVezerlo;
   TFrameKeeper *FFrameKeeper;
-  bool FCoversScreen = false;
-  bool FMaximisedSeen = false;
-  // The maximised state was asked for once more (a window manager kept only part of it).
-  bool FAskedAgain = false;
 };
 

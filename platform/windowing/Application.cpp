@@ -53,9 +53,12 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSy
 
   SetErrorReport(&TApplication::ShowException);
   FEndRequests = System::WatchEndRequests([this] { EndRun(); });
+  // The dialogs' frame is asked for now, so that it is known by the time the first dialog
+  // opens, however late the window manager answers.
+  AskFrameEarly(DialogWindowFlags);
 }
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() { EndFrames(); }
 
 void TApplication::EndRun() {
   // Like the exit command: the main window closes and the run ends normally. Open

@@ -12,8 +12,7 @@
 
 TFormBase::TFormBase(QWidget *AParent) : QDialog(AParent) {
   setFont(DesignFont());
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(DialogWindowFlags);
   setSizeGripEnabled(false);
   FFrameKeeper = new TFrameKeeper(this);
 }

@@ -7,6 +7,11 @@
 #include <QDialog>
 #include <functional>
 
+// The window flags of every dialog: a title, a system menu and a close box, no minimise or
+// maximise button.
+inline constexpr Qt::WindowFlags DialogWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // Results of a modal showing; closing a dialog by its close box gives mrCancel.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 

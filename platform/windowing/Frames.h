@@ -1,8 +1,12 @@
 // Window frames: the border and title bar that the window system puts around a top-level
-// window, known before the window is shown and read once it is; the outer bounds of a
-// window, frame included; and whether anybody maximises windows. Every rule about frames
-// lives here. The X11 answer asks the window manager; the plain one (Wayland, offscreen)
-// takes what Qt reports.
+// window, and the outer bounds of windows, frame included. The rules live here and know no
+// window system: what frame a window's client size is reckoned with before the window is
+// shown (the one announced for its kind), putting windows by their outer bounds, correcting
+// them once where the window system framed them otherwise and kept what it was asked, and
+// bringing a window up maximised. Each window system answers through its own back end
+// (FrameBackend.h): X11, Win32, and the plain one that takes what Qt reports (Wayland,
+// offscreen). Nothing here waits for an answer: a frame asked for comes in its own time,
+// and whatever was reckoned with another frame meanwhile is put right when it comes.
 #pragma once
 
 #include <QMargins>
@@ -10,24 +14,19 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 class QWidget;
 
-// The frame a window of this kind (its window flags) will get when it is neither maximised
-// nor minimised, known before it is shown: the window manager's answer, asked once per
-// kind in a run, or else the frame that a window of the kind was last seen with. Zero
-// where no window manager frames windows. Until a window manager that does not announce
-// frames has framed a window of the kind, the frame last seen on any window stands in.
-QMargins AnnouncedFrame(const QWidget *AWindow);
+// Starts finding out the frame that windows of this kind (these window flags) will get,
+// before the first of them is made, so that it is known when one is. The window system
+// answers in its own time, or never.
+void AskFrameEarly(Qt::WindowFlags AKind);
 
-// The frame the window system reports for a shown window now; nothing while it reports
-// none that can be right (the window manager has not taken the window on yet). Asks the
-// window system and records nothing.
-std::optional<QMargins> ReportedFrame(const QWidget *AWindow);
-
-// Neither maximised, minimised nor full screen: the state whose frame is known by kind.
-bool InNormalState(const QWidget *AWindow);
+// The window system's part in frames ends: called as the application ends, before Qt lets go
+// of the window system.
+void EndFrames();
 
 // The outer bounds of a top-level window on the screen, frame included: through its frame
 // keeper where it has one, else with the frame reported or announced for it.
@@ -43,14 +42,14 @@ bool WindowManagerMaximises();
 
 // Keeps the outer bounds that the program gives a window. The client area goes inside the
 // frame reckoned with: the one reported for this window once the window system has
-// reported one (recorded as the reports come, for the window and its kind), before that
-// the one announced for its kind. When the frame reported differs from the one assumed,
-// the client size is corrected once, and the window moved back to its place where the
-// program chose one, so that the outer bounds are the ones given; only where the window
-// system kept what it was asked for (a size or place a tiling window manager, placement
-// rules or the player chose stays), and only once Qt's idea of the window's place and size
-// agrees with the window system's, since a correction is reckoned from, and carries, what
-// Qt has.
+// reported one, before that the one announced for its kind (the frame of the kind, as soon
+// as the window system has told it; until then the frame last seen on any window). A frame
+// announced while the window is not shown yet moves and sizes it at once for that frame.
+// When the frame reported differs from the one assumed, the window is corrected once, so
+// that its outer bounds are the ones given: only where the window system kept what it was
+// asked for (a size or place a tiling window manager, placement rules or the player chose
+// stays), and only once Qt's idea of the window's place and size agrees with the window
+// system's, since a correction is reckoned from, and carries, what Qt has.
 class TFrameKeeper : public QObject {
 public:
   explicit TFrameKeeper(QWidget *AWindow);
@@ -77,32 +76,52 @@ public:
   void SetOuterBounds(const QRect &AOuter);
   // The place kept from now on; none leaves the window where the window system puts it.
   void KeepPlace(std::optional<QPoint> APlace) { FPlace = APlace; }
-  // The outer bounds of a window that starts maximised, for when it is restored: set now,
-  // inside the frame announced, so the window manager's own restore brings them back, and
-  // corrected only once the window has been maximised and restored.
-  void SetRestoredBounds(const QRect &AOuter);
+
+  // Brings the window up maximised, with these outer bounds for when it is restored. Where
+  // nobody maximises, the window covers its screen's available area itself. A window
+  // manager that keeps only part of the maximised state a new window asks for (Window Maker
+  // keeps the horizontal half) is asked once more once the window is up; one that still
+  // does not maximise within a while is given up on, and the window covers the area itself.
+  // Neither happens once the program or the player has chosen another state.
+  void StartMaximised(const QRect &ARestored);
+  // Maximised by the window manager, or covering the area itself where nobody maximises.
+  bool Maximised() const;
+  // Runs whenever the window has come to be maximised at its full size.
+  std::function<void()> OnMaximised;
 
   // The window system said something about the window's frame, place or size: the frame it
   // reports is recorded, and the outer bounds corrected once where they must be.
   void FrameNews();
+  // The frame of the window's kind has become known.
+  void FrameAnnounced();
 
 protected:
   bool eventFilter(QObject *AObject, QEvent *AEvent) override;
 
 private:
   void CorrectOnce();
-  void LookAgain();
+  void MaximiseNews(bool AProgramChoseState);
+  QRect Area() const;
 
   QWidget *FWindow;
   QSize FOuter;
+  // The place kept, and the place the window was last put at (what it has until shown).
   std::optional<QPoint> FPlace;
-  // The frame reckoned with before the window was framed, asked once.
-  mutable std::optional<QMargins> FAssumed;
+  std::optional<QPoint> FPut;
+  // The frame the window's client bounds were last reckoned with before it was framed.
+  std::optional<QMargins> FAssumed;
   // The frame last reported for the window.
   std::optional<QMargins> FReported;
-  int FLooksAgain = 0;
   bool FSizeCorrected = false;
   bool FPlaceCorrected = false;
-  // Corrected only after the window was seen maximised (SetRestoredBounds).
+  // Corrected only after the window was seen maximised (the restored bounds of a window
+  // that starts maximised).
   bool FAwaitMaximised = false;
+
+  // Bringing the window up maximised (StartMaximised).
+  bool FMaximising = false;
+  bool FCovers = false;        // covering the area itself
+  bool FMaximisedSeen = false; // maximised at its full size at least once
+  bool FAskedAgain = false;
+  bool FStateChosen = false; // another state was asked for since: nothing more to do
 };

@@ -1,0 +1,54 @@
+// What a window system tells the frame keeper (Frames.h): the frame a kind of window will
+// get, the frame a shown window has, when to look again, and where a top-level window's
+// client area and frame are. One back end per window system, each in a file of its own:
+// FramesX11.cpp, FramesWin32.cpp, and FramesPlain.cpp for the rest (Wayland, offscreen),
+// where Qt's own figures are all there is. The build picks the files; NewFrameBackend, in
+// the file of the build's window system, picks the back end for the platform Qt runs on.
+// Only the frame keeper uses this.
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QScreen;
+class QWidget;
+
+class TFrameBackend : public QObject {
+public:
+  // Finds out the frame a window of this kind (its window flags) on this screen will get
+  // when it is neither maximised nor minimised, and calls AAnswer with it: at once where the
+  // window system can tell at once, later where it must be asked, never where it cannot
+  // tell. Never waits.
+  virtual void AskFrame(Qt::WindowFlags AKind, QScreen *AScreen, std::function<void(QMargins)> AAnswer) = 0;
+  // The frame the window system reports for a shown window now; nothing while it reports
+  // none that can be right (the window manager has not taken the window on yet).
+  virtual std::optional<QMargins> ReportedFrame(const QWidget *AWindow) = 0;
+  // From now until Forget, calls ANews (from the event loop, after Qt has taken the news in)
+  // whenever the window system says something about the shown window's frame, place or size
+  // that Qt's own events for the widget do not carry.
+  virtual void Watch(QWidget *AWindow, std::function<void()> ANews) = 0;
+  virtual void Forget(const QWidget *AWindow) = 0;
+
+  // Qt's idea of the shown window's place and size is the window system's now: a correction,
+  // reckoned from what Qt has, carries nothing the window has left.
+  virtual bool QtAgrees(const QWidget *) { return true; }
+  // Somebody maximises windows.
+  virtual bool Maximises() { return true; }
+
+  // A top-level window's client area on the screen, the place of its frame's top-left corner
+  // (with the frame given), and putting the frame's corner there. Qt's own figures, where
+  // they are the window system's.
+  virtual QRect ClientBounds(const QWidget *AWindow);
+  virtual QPoint OuterPlace(const QWidget *AWindow, const QMargins &AFrame);
+  virtual void MoveOuterTo(QWidget *AWindow, QPoint APlace, const QMargins &AFrame);
+};
+
+// The back end for the window system Qt runs on (defined by the build's window system).
+std::unique_ptr<TFrameBackend> NewFrameBackend();
+// What Qt reports, for the window systems without a back end of their own (FramesPlain.cpp).
+std::unique_ptr<TFrameBackend> NewPlainFrameBackend();
