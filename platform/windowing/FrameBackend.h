@@ -41,11 +41,14 @@ public:
   virtual bool Maximises() { return true; }
 
   // A top-level window's client area on the screen, the place of its frame's top-left corner
-  // (with the frame given), and putting the frame's corner there. Qt's own figures, where
-  // they are the window system's.
+  // (with the frame given), and putting the frame's corner there. Qt's own figures and
+  // requests, where they are the window system's.
   virtual QRect ClientBounds(const QWidget *AWindow);
   virtual QPoint OuterPlace(const QWidget *AWindow, const QMargins &AFrame);
   virtual void MoveOuterTo(QWidget *AWindow, QPoint APlace, const QMargins &AFrame);
+  // Asks the window system to put a shown window's frame's top-left corner here, as the
+  // conventions of the window system have it; where it has none, as MoveOuterTo.
+  virtual void PutFrameAt(QWidget *AWindow, QPoint APlace, const QMargins &AFrame);
 };
 
 // The back end for the window system Qt runs on (defined by the build's window system).

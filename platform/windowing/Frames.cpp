@@ -129,10 +129,15 @@ QMargins CurrentFrame(const QWidget *AWindow) {
 }
 } // namespace
 
+// Where Qt puts the frame, known before the window is shown, and putting it there. A window
+// placed by its frame has north-west gravity, by which window managers put the frame where
+// asked when they map it (but pekwm: see PutFrameAt).
 QRect TFrameBackend::ClientBounds(const QWidget *AWindow) { return AWindow->geometry(); }
-// Where Qt puts the frame: known before the window is shown.
 QPoint TFrameBackend::OuterPlace(const QWidget *AWindow, const QMargins &) { return AWindow->pos(); }
 void TFrameBackend::MoveOuterTo(QWidget *AWindow, QPoint APlace, const QMargins &) { AWindow->move(APlace); }
+void TFrameBackend::PutFrameAt(QWidget *AWindow, QPoint APlace, const QMargins &AFrame) {
+  MoveOuterTo(AWindow, APlace, AFrame);
+}
 
 void AskFrameEarly(Qt::WindowFlags AKind) { Ask(AKind, QGuiApplication::primaryScreen()); }
 
@@ -309,18 +314,22 @@ void TFrameKeeper::CorrectOnce() {
   }
   if (FPlace && !FPlaceCorrected) {
     const QPoint client = ClientBounds().topLeft();
-    const QPoint asked = *FPlace + QPoint(assumed.left(), assumed.top());
+    const bool asAsked = client == *FPlace + QPoint(assumed.left(), assumed.top());
     const bool right = client - QPoint(reported.left(), reported.top()) == *FPlace;
-    // Some window managers (pekwm) put a new window's client area, not its frame, at the
-    // place asked for, whatever the gravity, and move it as asked once it is up.
-    const bool clientAtPlace = client == *FPlace && !right;
-    if ((client == asked && !right) || clientAtPlace) {
+    if (asAsked || right) {
+      if (asAsked && assumed != reported && !Backend().QtAgrees(FWindow))
+        return;
+      FPlaceCorrected = true;
+      if (asAsked && assumed != reported)
+        MoveOuterTo(*FPlace);
+    } else if (client == *FPlace && reported != QMargins()) {
+      // The window manager put the client area where the frame was to go (pekwm does, for a
+      // window it maps): it is asked once more for the frame there, as its conventions say.
       if (!Backend().QtAgrees(FWindow))
         return;
       FPlaceCorrected = true;
-      MoveOuterTo(*FPlace);
-    } else if (right) {
-      FPlaceCorrected = true;
+      Backend().PutFrameAt(FWindow, *FPlace, reported);
+      FPut = FPlace;
     }
   }
 }

@@ -166,6 +166,16 @@ public:
     return client && *client == QRect(AWindow->mapToGlobal(QPoint(0, 0)), AWindow->size());
   }
 
+  // The conventions for window managers: a window with north-west gravity (Qt gives it to
+  // the windows the program places) asks for its frame's top-left corner at the place in
+  // its request. Qt's own requests carry the client area's place instead.
+  void PutFrameAt(QWidget *AWindow, QPoint APlace, const QMargins &AFrame) override {
+    if (!AWindow->isVisible() || !AWindow->internalWinId())
+      return TFrameBackend::PutFrameAt(AWindow, APlace, AFrame);
+    const int32_t place[] = {APlace.x(), APlace.y()};
+    xcb_configure_window(FConnection, IdOf(AWindow), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(FConnection);
+  }
   bool Maximises() override {
     return FManagerRuns && Supports("_NET_WM_STATE") && Supports("_NET_WM_STATE_MAXIMIZED_VERT") &&
            Supports("_NET_WM_STATE_MAXIMIZED_HORZ");
