@@ -8,7 +8,8 @@
 //   --dialog-frame L,R,T,B  frames dialogs (_NET_WM_WINDOW_TYPE_DIALOG) so instead;
 //   --announce L,R,T,B      answers every frame request with this frame instead of the one
 //                           the window will get;
-//   --answer-after MS       answers frame requests this late;
+//   --answer-after MS       answers frame requests this late (-1: never, as a window manager
+//                           that frames windows but cannot say how before it has);
 //   --extents-after-map MS  maps a window with its client area where the frame was asked to
 //                           go, and sets its frame extents only this long after, moving the
 //                           client area inside the frame then;
@@ -190,6 +191,8 @@ struct TStandIn {
     if (AEvent->type != RequestAtom)
       return;
     std::printf("request 0x%x\n", AEvent->window);
+    if (AnswerAfterMs < 0)
+      return;
     if (AnswerAfterMs > 0)
       Later.push_back({NowMs() + AnswerAfterMs, AEvent->window, true});
     else

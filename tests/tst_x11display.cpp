@@ -320,6 +320,27 @@ private slots:
     QCOMPARE(Common(), dialogs);
   }
 
+  // A main window restored before the window manager has maximised it (by the player, or
+  // by a test that does not wait) stays restored: the program does not take the state it
+  // chose for a window manager that failed to maximise, which it would ask again and then
+  // cover the work area itself.
+  void restoredBeforeMaximisingStaysRestored() {
+    if (!Desktop().Maximises)
+      QSKIP("nobody maximises or restores windows on this desktop");
+    if (Desktop().Name != QLatin1String("openbox") && Desktop().Name != QLatin1String("kwin"))
+      QSKIP("this window manager maximises a window that asked for it when it was made, also when it was restored "
+            "before the window manager took it on");
+    TFormFo form;
+    form.show();
+    form.showNormal(); // before any event of the window system's
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE_WITH_TIMEOUT(Outside(&form).Outer(), QRect(236, 137, 544, 375), 20000);
+    // Longer than the program gives a window manager to maximise when asked again.
+    QTest::qWait(3500);
+    QVERIFY(!form.isMaximized());
+    QCOMPARE(Outside(&form).Outer(), QRect(236, 137, 544, 375));
+  }
+
 signals:
   void StateChanged(QObject *AObject);
 

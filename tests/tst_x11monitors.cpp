@@ -46,6 +46,9 @@ private slots:
     FForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FForm.get(), 20000));
     QTRY_COMPARE_WITH_TIMEOUT(Outer(), QRect(0, 0, 1600, 1000), 20000);
+    // And Qt has heard of it: the program has measured the dialogs' geometry on it. A test
+    // that restored the window before then would be restoring a window not yet maximised.
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->isMaximized() && Probe().DialogHeight() == FForm->ClientHeight() - 60, 20000);
   }
   void cleanupTestCase() { FForm.reset(); }
 
