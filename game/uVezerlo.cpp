@@ -179,12 +179,15 @@ void TVezerlo::KeyPressed(TArrowKey AKey) { MoveTile(FBoard.KeyPressed(AKey)); }
 void TVezerlo::MoveTile(const TMove &AMove) {
   if (!AMove.Made)
     return;
-  QPointer<TImage> &tile = FTiles[std::size_t(AMove.Tile.Row)][std::size_t(AMove.Tile.Column)];
-  QPointer<TImage> &gap = FTiles[std::size_t(AMove.Gap.Row)][std::size_t(AMove.Gap.Column)];
-  const QPoint place = tile->pos();
-  tile->move(gap->pos());
-  gap->move(place);
-  std::swap(tile, gap);
+  // A key that names no tile exchanged the gap with itself: no control moves.
+  if (AMove.Tile != AMove.Gap) {
+    QPointer<TImage> &tile = FTiles[std::size_t(AMove.Tile.Row)][std::size_t(AMove.Tile.Column)];
+    QPointer<TImage> &gap = FTiles[std::size_t(AMove.Gap.Row)][std::size_t(AMove.Gap.Column)];
+    const QPoint place = tile->pos();
+    tile->move(gap->pos());
+    gap->move(place);
+    std::swap(tile, gap);
+  }
   CheckSolved(AMove);
 }
 
@@ -403,10 +406,11 @@ std::unique_ptr<TFormUj> TVezerlo::NewGameDialog(const QString &APictureFile) {
     limits = FMaxDivision;
   }
   if (!APictureFile.isEmpty()) {
-    // As "Megnyitás..." with the file chosen; a refused file leaves the dialog as it would
-    // have been without it.
-    TDivision opened;
-    LoadPicture(APictureFile, opened);
+    // As "Megnyitás..." with the file chosen, whose handler reports a file that cannot be
+    // read and goes on; a file refused either way leaves the dialog as it would have been
+    // without it.
+    TDivision opened = NoLimits;
+    CallHandler([&] { LoadPicture(APictureFile, opened); });
     if (opened != NoLimits)
       limits = opened;
   }
