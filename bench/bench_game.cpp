@@ -266,9 +266,9 @@ TColumn Measure(TFormFo &AForm, QSize ASize, int ARepeats, const QString &AFolde
   c.Build = build;
   c.BoardPaint = paint;
   TApplication::SetMessageBoxHook([](const QString &, const QString &) { return int(mrOk); });
-  const int gapRow = probe.GapRow(), gapCol = probe.GapCol();
+  const int gapRow = controller->Board().GapRow(), gapCol = controller->Board().GapCol();
   const int row = gapRow > 0 ? gapRow - 1 : gapRow + 1;
-  const int tile = probe.Tiles()[row][gapCol]->Tag();
+  const int tile = controller->Board().Number(row, gapCol);
   c.Move = Best(ARepeats * 10, [&] {
     controller->TileClicked(tile); // there and back again by turns
     TApplication::ProcessMessages();

@@ -25,15 +25,6 @@ constexpr int MinDialogHeight = 450;
 // Dialog width from height: 4/3 in extended precision.
 constexpr long double DialogAspect = 1.3333333333333333334L;
 
-// Virtual-key codes of the keys the board moves tiles by; VK_NONE for every other key.
-enum : unsigned short {
-  VK_NONE = 0,
-  VK_LEFT = 37,
-  VK_UP = 38,
-  VK_RIGHT = 39,
-  VK_DOWN = 40,
-};
-
 inline const QString UnknownErrorText = QStringLiteral("Ismeretlen hiba történt.");
 
 inline const QString SolvedText = QStringLiteral("Sikerült!");

@@ -24,6 +24,16 @@ TMenuItem *AddItem(QMenu *AMenu, const char *AName, const QString &ACaption) {
 }
 } // namespace
 
+TArrowKey ArrowKeyOf(const QKeyEvent *AEvent) {
+  switch (AEvent->key()) {
+  case Qt::Key_Left: return TArrowKey::Left;
+  case Qt::Key_Up: return TArrowKey::Up;
+  case Qt::Key_Right: return TArrowKey::Right;
+  case Qt::Key_Down: return TArrowKey::Down;
+  default: return TArrowKey::None;
+  }
+}
+
 TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));

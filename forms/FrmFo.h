@@ -2,12 +2,17 @@
 // one game controller.
 #pragma once
 
+#include "game/rules/uSzabalyok.h"
 #include "platform/Platform.h"
 
 #include <QMainWindow>
 #include <memory>
 
 class TVezerlo;
+
+// The arrow key that a key event names, the keypad's arrows included; TArrowKey::None for
+// every other key, whatever its modifiers.
+TArrowKey ArrowKeyOf(const QKeyEvent *AEvent);
 
 class TFormFo : public QMainWindow {
   Q_OBJECT

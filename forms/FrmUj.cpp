@@ -76,7 +76,10 @@ TFormUj::TFormUj(QObject *AOwner) : TFormEredeti(AOwner) {
   FormCreate();
 }
 
-void TFormUj::FormCreate() { FGameDivision = NoGame; }
+void TFormUj::FormCreate() {
+  FGameDivision = NoGame;
+  FMaxDivision = NoLimits;
+}
 
 void TFormUj::SetDivision(const TDivision &ADivision, const TDivision &ALimits) {
   FGameDivision = ADivision;
@@ -86,11 +89,14 @@ void TFormUj::SetDivision(const TDivision &ADivision, const TDivision &ALimits) 
 void TFormUj::FormShow() {
   TFormEredeti::FormShow();
   FPreviewRect = PreviewArea();
-  if (FGameDivision == NoGame)
+  if (FMaxDivision == NoLimits)
     return; // no picture yet
   ApplyLimits();
-  seVizszintes->SetValue(FGameDivision.Columns);
-  seFuggoleges->SetValue(FGameDivision.Rows);
+  // The running game's division, within the picture's limits; else the designed values.
+  if (FGameDivision != NoGame) {
+    seVizszintes->SetValue(FGameDivision.Columns);
+    seFuggoleges->SetValue(FGameDivision.Rows);
+  }
   FReady = true;
   UpdatePreview();
 }

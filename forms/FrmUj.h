@@ -20,7 +20,9 @@ public:
   QLabel *lbFelbontas;
   TButton *btMegse;
 
-  // The running game's division and limits; called before the showing while a game runs.
+  // Called before the showing: the running game's division (NoGame when none runs), which
+  // the spin edits start from, and the limits of the candidate picture the dialog starts
+  // with (NoLimits when it starts without a picture).
   void SetDivision(const TDivision &ADivision, const TDivision &ALimits);
 
   void FormCreate();

@@ -118,89 +118,86 @@ void TVezerlo::PlaceDialog(TFormOk *ADialog) {
 void TVezerlo::FreeGame() {
   FPicture.reset();
   DeleteTiles(FTiles);
+  FBoard = TTabla();
 }
 
 // ---------------------------------------------------------------------------------------
 // The board
 
-void TVezerlo::FillAndShuffle(TSzamtomb &ANumbers) {
-  ANumbers = SolvedNumbers(FDivision);
-  TCell gap{FDivision.Rows - 1, FDivision.Columns - 1};
-  WalkTheGap(ANumbers, gap, FDivision, Random,
-             [this](int ARow, int AColumn) { return InBounds(ARow, AColumn); });
-  FGapRow = gap.Row;
-  FGapCol = gap.Column;
+void TVezerlo::FillAndShuffle(TTabla &ABoard) {
+  ABoard = TTabla(FDivision);
+  ABoard.FillAndShuffle(Random);
 }
 
-bool TVezerlo::InBounds(int ARow, int AColumn) const { return OnBoard(FDivision, {ARow, AColumn}); }
-
-TSzamtomb TVezerlo::Numbers() const {
-  TSzamtomb numbers(FTiles.size());
-  for (std::size_t i = 0; i < FTiles.size(); ++i)
-    for (const auto &tile : FTiles[i])
-      numbers[i].push_back(tile ? tile->Tag() : 0);
-  return numbers;
+void TVezerlo::ArrangeTiles(const TTabla &ABoard) {
+  const TDivision division = ABoard.Division();
+  if (division != FDivision || FTiles.size() != std::size_t(division.Rows))
+    return;
+  for (const auto &row : ABoard.Numbers())
+    if (row.size() != std::size_t(division.Columns))
+      return;
+  // Each control goes to the cell that holds its number; the grid is made aside, so that
+  // a board that misses a number leaves the tiles where they were.
+  const std::vector<TCell> cells = CellsByNumber(ABoard.Numbers());
+  TKeptomb arranged(std::size_t(division.Rows), std::vector<QPointer<TImage>>(std::size_t(division.Columns)));
+  for (const auto &row : FTiles)
+    for (TImage *tile : row) {
+      const int number = tile ? tile->Tag() : 0;
+      if (number < 1 || std::size_t(number) > cells.size())
+        return;
+      const TCell cell = cells[std::size_t(number) - 1];
+      arranged[std::size_t(cell.Row)][std::size_t(cell.Column)] = tile;
+    }
+  for (int i = 0; i < division.Rows; ++i)
+    for (int j = 0; j < division.Columns; ++j) {
+      const TImage *tile = arranged[std::size_t(i)][std::size_t(j)];
+      if (!tile || tile->Tag() != ABoard.Number(i, j))
+        return;
+    }
+  FBoard = ABoard;
+  FTiles = std::move(arranged);
+  for (int i = 0; i < division.Rows; ++i)
+    for (int j = 0; j < division.Columns; ++j) {
+      TImage *tile = FTiles[std::size_t(i)][std::size_t(j)];
+      tile->move(FBoardLeft + j * tile->Width(), FBoardTop + i * tile->Height());
+      tile->setVisible(tile->Tag() != FBoard.GapNumber() || FBoard.Solved());
+    }
 }
 
 void TVezerlo::Reshuffle() {
   if (FTiles.empty())
     return;
-  const int columns = FDivision.Columns;
-  const int rows = FDivision.Rows;
-  TSzamtomb numbers;
-  FillAndShuffle(numbers);
-  const std::vector<TCell> cells = CellsByNumber(numbers);
-  TKeptomb arranged(rows, std::vector<QPointer<TImage>>(columns));
-  for (const auto &row : FTiles)
-    for (TImage *tile : row) {
-      const TCell cell = cells[std::size_t(tile->Tag()) - 1];
-      arranged[cell.Row][cell.Column] = tile;
-    }
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < columns; ++j) {
-      TImage *tile = arranged[i][j];
-      FTiles[i][j] = tile;
-      tile->move(FBoardLeft + j * tile->Width(), FBoardTop + i * tile->Height());
-      tile->setVisible(tile->Tag() != columns * rows);
-    }
-  FSolved = false;
+  TTabla board;
+  FillAndShuffle(board);
+  ArrangeTiles(board);
 }
 
-void TVezerlo::TileClicked(int ANumber) {
-  if (FSolved)
+void TVezerlo::TileClicked(int ANumber) { MoveTile(FBoard.TileClicked(ANumber)); }
+
+void TVezerlo::KeyPressed(TArrowKey AKey) { MoveTile(FBoard.KeyPressed(AKey)); }
+
+void TVezerlo::MoveTile(const TMove &AMove) {
+  if (!AMove.Made)
     return;
-  const std::optional<TCell> cell = FindNumber(Numbers(), ANumber);
-  if (cell && SideBySide(*cell, {FGapRow, FGapCol}))
-    MoveTile(cell->Row, cell->Column);
-}
-
-void TVezerlo::KeyPressed(unsigned short AKey) {
-  if (FSolved)
-    return;
-  // Any other key names the gap itself: nothing moves, the completion check runs.
-  const TCell source = ArrowSource({FGapRow, FGapCol}, AKey);
-  if (InBounds(source.Row, source.Column))
-    MoveTile(source.Row, source.Column);
-}
-
-void TVezerlo::MoveTile(int ARow, int AColumn) {
-  TImage *tile = FTiles[ARow][AColumn];
-  TImage *gap = FTiles[FGapRow][FGapCol];
-  const QPoint place = tile->pos();
-  tile->move(gap->pos());
-  gap->move(place);
-  std::swap(FTiles[ARow][AColumn], FTiles[FGapRow][FGapCol]);
-  FGapRow = ARow;
-  FGapCol = AColumn;
-  CheckSolved();
-}
-
-void TVezerlo::CheckSolved() {
-  FSolved = InSolvedOrder(Numbers());
-  if (FSolved) {
-    FTiles[FGapRow][FGapCol]->setVisible(true);
-    TApplication::MessageBox(SolvedText, SolvedCaption);
+  // A key that names no tile exchanged the gap with itself: no control moves.
+  if (AMove.Tile != AMove.Gap) {
+    QPointer<TImage> &tile = FTiles[std::size_t(AMove.Tile.Row)][std::size_t(AMove.Tile.Column)];
+    QPointer<TImage> &gap = FTiles[std::size_t(AMove.Gap.Row)][std::size_t(AMove.Gap.Column)];
+    const QPoint place = tile->pos();
+    tile->move(gap->pos());
+    gap->move(place);
+    std::swap(tile, gap);
   }
+  CheckSolved(AMove);
+}
+
+void TVezerlo::CheckSolved(const TMove &AMove) {
+  if (!AMove.Solved)
+    return;
+  // The board is whole already: clicks and keys that the message box's own event loop
+  // lets through change nothing, and bring no second message.
+  FTiles[std::size_t(FBoard.GapRow())][std::size_t(FBoard.GapCol())]->setVisible(true);
+  TApplication::MessageBox(SolvedText, SolvedCaption);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -288,10 +285,10 @@ void TVezerlo::BuildBoard() {
   PlaceBoard(scaledWidth, scaledHeight);
   const QSize tile(static_cast<int>(Rounded(scaledWidth) / FDivision.Columns),
                    static_cast<int>(Rounded(scaledHeight) / FDivision.Rows));
-  TSzamtomb numbers(FDivision.Rows, std::vector<int>(FDivision.Columns));
-  FillAndShuffle(numbers);
-  FTiles = MakeTiles(numbers, tile);
-  FSolved = false;
+  TTabla board;
+  FillAndShuffle(board);
+  FTiles = MakeTiles(board, tile);
+  ArrangeTiles(board);
 }
 
 void TVezerlo::PlaceBoard(long double AWidth, long double AHeight) {
@@ -299,7 +296,7 @@ void TVezerlo::PlaceBoard(long double AWidth, long double AHeight) {
   FBoardTop = static_cast<int>(Rounded((MainForm()->ClientHeight() - AHeight) / 2));
 }
 
-TKeptomb TVezerlo::MakeTiles(const TSzamtomb &ANumbers, QSize ATile) {
+TKeptomb TVezerlo::MakeTiles(const TTabla &ABoard, QSize ATile) {
   TFormFo *form = MainForm();
   const QImage &picture = FPicture->Bitmap();
   const int columns = FDivision.Columns;
@@ -320,13 +317,12 @@ TKeptomb TVezerlo::MakeTiles(const TSzamtomb &ANumbers, QSize ATile) {
   try {
     for (int i = 0; i < rows; ++i)
       for (int j = 0; j < columns; ++j) {
-        const int number = ANumbers[i][j];
+        const int number = ABoard.Number(i, j);
         TImage *tile = new TImage(form->Client());
         tiles[i][j] = tile;
         tile->SetTag(number);
         tile->SetStretch(true);
         tile->resize(ATile);
-        tile->move(j * ATile.width() + FBoardLeft, i * ATile.height() + FBoardTop);
         tile->SetBitmap(ShareBitmap(picture, crop.Slice(number)));
         if (shown) {
           const int column = (number - 1) % columns;
@@ -334,7 +330,6 @@ TKeptomb TVezerlo::MakeTiles(const TSzamtomb &ANumbers, QSize ATile) {
           tile->SetScaledPart(shown, QRect(QPoint(column * ATile.width(), row * ATile.height()), ATile));
         }
         tile->OnClick = [form](TImage *ASender) { form->ImageClick(ASender); };
-        tile->setVisible(number != columns * rows);
       }
   } catch (...) {
     DeleteTiles(tiles);
@@ -350,21 +345,21 @@ void TVezerlo::OpenPicture(TDivision &ALimits) {
   ALimits = NoLimits;
   TOpenPictureDialog dialog(DialogParent());
   dialog.Filter = OpenFilter;
-  if (!FDroppedFile.isEmpty()) {
-    dialog.FileName = std::exchange(FDroppedFile, QString()); // chosen already
-  } else {
-    Screen::SetCursor(crDefault);
-    const bool chosen = dialog.Execute();
-    Screen::SetCursor(crHourGlass);
-    if (!chosen)
-      return;
-  }
-  if (!FileExists(dialog.FileName)) {
+  Screen::SetCursor(crDefault);
+  const bool chosen = dialog.Execute();
+  Screen::SetCursor(crHourGlass);
+  if (chosen)
+    LoadPicture(dialog.FileName, ALimits);
+}
+
+void TVezerlo::LoadPicture(const QString &AFileName, TDivision &ALimits) {
+  ALimits = NoLimits;
+  if (!FileExists(AFileName)) {
     TApplication::MessageBox(MissingPictureText, ErrorCaption);
     return;
   }
   auto picture = std::make_unique<TPicture>();
-  picture->LoadFromFile(dialog.FileName);
+  picture->LoadFromFile(AFileName);
   const double scale = FitScale(picture->Width(), picture->Height());
   const TDivision limits = DivisionLimits(picture->Width(), picture->Height(), scale);
   if (limits.Columns < MinDivision || limits.Rows < MinDivision) {
@@ -395,27 +390,31 @@ void TVezerlo::SaveCurrent(TImage *AImage) {
 // Dialogs
 
 void TVezerlo::NewGame(const QString &APictureFile) {
-  std::unique_ptr<TFormUj> dialog = NewGameDialog();
-  if (!APictureFile.isEmpty()) {
-    // "Megnyitás..." with the file, once the dialog is up.
-    FDroppedFile = APictureFile;
-    QMetaObject::invokeMethod(dialog.get(), &TFormUj::btMegnyitasClick, Qt::QueuedConnection);
-  }
-  const int result = dialog->ShowModal();
-  FDroppedFile.clear();
-  if (result == mrOk)
+  std::unique_ptr<TFormUj> dialog = NewGameDialog(APictureFile);
+  if (dialog->ShowModal() == mrOk)
     StartConfirmedGame(std::move(dialog));
   else
     FNewPicture.reset();
 }
 
-std::unique_ptr<TFormUj> TVezerlo::NewGameDialog() {
+std::unique_ptr<TFormUj> TVezerlo::NewGameDialog(const QString &APictureFile) {
   FNewPicture = std::make_unique<TPicture>();
   auto dialog = std::make_unique<TFormUj>(this);
+  TDivision limits = NoLimits;
   if (GameStarted()) {
     FNewPicture->Assign(FPicture->Bitmap());
-    dialog->SetDivision(FDivision, FMaxDivision);
+    limits = FMaxDivision;
   }
+  if (!APictureFile.isEmpty()) {
+    // As "Megnyitás..." with the file chosen, whose handler reports a file that cannot be
+    // read and goes on; a file refused either way leaves the dialog as it would have been
+    // without it.
+    TDivision opened = NoLimits;
+    CallHandler([&] { LoadPicture(APictureFile, opened); });
+    if (opened != NoLimits)
+      limits = opened;
+  }
+  dialog->SetDivision(FDivision, limits);
   PlaceDialog(dialog.get());
   KeepLaidOut(dialog.get(), [dialog = dialog.get()] { PlaceAtThirds(dialog, dialog->btMegse); });
   return dialog;

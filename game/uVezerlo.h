@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/uParameterek.h"
+#include "game/rules/uTabla.h"
 
 #include <QObject>
 #include <QPoint>
@@ -26,8 +27,8 @@ public:
   ~TVezerlo() override;
 
   // New-game dialog; on confirmation the running game is replaced. With a picture file
-  // (one dropped onto the main window) the dialog opens that picture at once, as
-  // "Megnyitás..." does with a chosen file.
+  // (one dropped onto the main window) the file is first opened as "Megnyitás..." opens a
+  // chosen one, and the dialog shows with it.
   void NewGame(const QString &APictureFile = QString());
   // Gives a game dialog the common size and place, and moves its Ok button.
   void PlaceDialog(TFormOk *ADialog);
@@ -53,7 +54,22 @@ public:
   // Moves the tile with this number into the gap if it is next to it.
   void TileClicked(int ANumber);
   // Moves the tile that an arrow key names; any other key runs the completion check.
-  void KeyPressed(unsigned short AKey);
+  void KeyPressed(TArrowKey AKey);
+
+  // The running game's board, and the tile control at each of its cells ([row][column],
+  // always as the board says); both empty before the first game.
+  const TTabla &Board() const { return FBoard; }
+  const TKeptomb &Tiles() const { return FTiles; }
+  // The cell lies on the running game's board.
+  bool InBounds(int ARow, int AColumn) const { return FBoard.InBounds(ARow, AColumn); }
+  // The board's top-left corner in the main window's client area.
+  int BoardLeft() const { return FBoardLeft; }
+  int BoardTop() const { return FBoardTop; }
+  // Takes the board as the game's and lays the running game's tile controls out as it
+  // says: each at its cell, the gap tile hidden unless the board is whole. The last step of
+  // building the board and of a reshuffle. A board of another division, or one that does
+  // not hold every tile number once, changes nothing.
+  void ArrangeTiles(const TTabla &ABoard);
 
   // The dialogs' common geometry is read from the main window in its maximised state.
   // The window system applies that state only after the window is up, so the main window
@@ -81,17 +97,18 @@ private:
   // The dialog geometry for the main window's client area (below the menu bar), the main
   // window's outer width and its monitor's available area.
   void ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor);
-  // The tile numbers as the board stands, [row][column]; a released tile reads as 0.
-  TSzamtomb Numbers() const;
-
   // Board construction's steps: where the board goes for the picture at its scale, and one
-  // tile control per cell from the shuffled numbers.
+  // tile control per cell of the board (laid out by ArrangeTiles).
   void PlaceBoard(long double AWidth, long double AHeight);
-  TKeptomb MakeTiles(const TSzamtomb &ANumbers, QSize ATile);
-  // The New-game dialog's steps: the dialog with the running game, and its confirmed division
-  // taken into a new game.
-  std::unique_ptr<TFormUj> NewGameDialog();
+  TKeptomb MakeTiles(const TTabla &ABoard, QSize ATile);
+  // The New-game dialog's steps: the dialog with the running game, or with the picture file
+  // given, and its confirmed division taken into a new game.
+  std::unique_ptr<TFormUj> NewGameDialog(const QString &APictureFile);
   void StartConfirmedGame(std::unique_ptr<TFormUj> ADialog);
+  // Loads the file as the candidate picture, with its checks and their messages. ALimits
+  // gets the largest division it allows, or NoLimits if it was refused (the candidate
+  // stays as it was).
+  void LoadPicture(const QString &AFileName, TDivision &ALimits);
 
   // Copies the source's picture into the target, cropped to a multiple of the division.
   void CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision);
@@ -101,28 +118,25 @@ private:
   void DrawGridLines(TImage *AImage, TDivision ADivision);
   // Cuts the game's picture into tile controls and lays them out on the main window.
   void BuildBoard();
-  // Numbers the grid in solved order and shuffles it by a random walk of the gap.
-  void FillAndShuffle(TSzamtomb &ANumbers);
-  // The cell lies on the board.
-  bool InBounds(int ARow, int AColumn) const;
+  // Numbers a board of the game's division in solved order and shuffles it by a random
+  // walk of the gap, with the program's generator.
+  void FillAndShuffle(TTabla &ABoard);
   // Releases the game's picture and every tile control.
   void FreeGame();
-  // Exchanges the cell's tile with the gap, then checks completion.
-  void MoveTile(int ARow, int AColumn);
-  // Completion check; the success message.
-  void CheckSolved();
+  // The board's move on screen: the two tile controls it exchanged change places, then
+  // the completion check's outcome.
+  void MoveTile(const TMove &AMove);
+  // The move found the picture whole: its last tile shows, and the success message.
+  void CheckSolved(const TMove &AMove);
 
   TFormFo *FOwner;
   std::unique_ptr<TPicture> FPicture;
   std::unique_ptr<TPicture> FNewPicture;
   TDivision FDivision;
   TDivision FMaxDivision;
-  QString FDroppedFile; // the file the next OpenPicture takes instead of asking
+  TTabla FBoard;
   TKeptomb FTiles;
   int FBoardLeft = 0;
   int FBoardTop = 0;
-  int FGapCol = 0;
-  int FGapRow = 0;
   TDialogGeometry FDialogGeometry;
-  bool FSolved = false;
 };

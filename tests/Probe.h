@@ -1,5 +1,5 @@
-// Lets tests look inside the game controller and the New-game dialog, and lay out small
-// boards by hand.
+// Lets tests look inside the game controller and the New-game dialog, and start games
+// with a given picture or board.
 #pragma once
 
 #include "forms/FrmFo.h"
@@ -8,11 +8,10 @@
 #include "forms/FrmUj.h"
 #include "game/uVezerlo.h"
 #include "platform/pictures/Pictures.h"
+#include "tests/BoardText.h"
 #include "tests/TestSupport.h"
 
-#include <QHash>
 #include <QString>
-#include <QVector>
 #include <QTest>
 #include <QStringList>
 #include <cmath>
@@ -26,14 +25,8 @@ public:
 
   TDivision &Division() { return V->FDivision; }
   TDivision &MaxDivision() { return V->FMaxDivision; }
-  TKeptomb &Tiles() { return V->FTiles; }
   std::unique_ptr<TPicture> &Picture() { return V->FPicture; }
   std::unique_ptr<TPicture> &NewPicture() { return V->FNewPicture; }
-  int GapRow() const { return V->FGapRow; }
-  int GapCol() const { return V->FGapCol; }
-  bool Solved() const { return V->FSolved; }
-  int BoardLeft() const { return V->FBoardLeft; }
-  int BoardTop() const { return V->FBoardTop; }
   int DialogLeft() const { return V->FDialogGeometry.Bounds.left(); }
   int DialogTop() const { return V->FDialogGeometry.Bounds.top(); }
   int DialogWidth() const { return V->FDialogGeometry.Bounds.width(); }
@@ -45,10 +38,16 @@ public:
   // Gives the game dialogs this width, one no main window's height leads to.
   void SetDialogWidth(int AWidth) { V->FDialogGeometry.Bounds.setWidth(AWidth); }
 
+  // The board and its tiles, as the controller shows them to anyone.
+  const TKeptomb &Tiles() const { return V->Tiles(); }
+  bool Solved() const { return V->Board().Solved(); }
+  int BoardLeft() const { return V->BoardLeft(); }
+  int BoardTop() const { return V->BoardTop(); }
+  // The board's numbers row by row, as BoardOf reads them.
+  QString Arrangement() const { return TextOf(V->Board()); }
+
   // The controller's own steps, for the tests that take them one by one.
   void FreeGame() { V->FreeGame(); }
-  void FillAndShuffle(TSzamtomb &ANumbers) { V->FillAndShuffle(ANumbers); }
-  void MoveTile(int ARow, int AColumn) { V->MoveTile(ARow, AColumn); }
   void CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
     V->CropToDivision(AImage, ASource, ADivision);
   }
@@ -58,131 +57,34 @@ public:
   // A running game with this picture and division, as a confirmed New-game dialog leaves
   // it (ALimits as the dialog's limits; the division itself when not given).
   void StartGame(const QImage &APicture, TDivision ADivision, TDivision ALimits = {}) {
+    V->Owner()->EnableGameMenus();
+    BuildGame(APicture, ADivision, ALimits);
+  }
+  // The same with the game menus left as they are.
+  void BuildGame(const QImage &APicture, TDivision ADivision, TDivision ALimits = {}) {
     V->FreeGame();
     V->FPicture = std::make_unique<TPicture>();
     V->FPicture->Assign(APicture);
     V->FDivision = ADivision;
     V->FMaxDivision = ALimits.Columns > 0 ? ALimits : ADivision;
-    V->Owner()->EnableGameMenus();
     V->BuildBoard();
+  }
+
+  // A game whose board is the one drawn ("1 2 3 / 4 6 5", the gap written as its own
+  // number), its tiles laid out by the controller: the running game where it has the
+  // board's division, else a new one of 40 x 30 tiles (the game menus left as they are).
+  void MakeBoard(const QString &ABoard) {
+    const TTabla board = BoardOf(ABoard);
+    const TDivision division = board.Division();
+    if (V->Tiles().empty() || V->FDivision != division)
+      BuildGame(PatternImage(40 * division.Columns, 30 * division.Rows), division);
+    V->ArrangeTiles(board);
   }
 
   // A candidate picture, as the New-game dialog's opening leaves it.
   void SetCandidate(const QImage &APicture) {
     V->FNewPicture = std::make_unique<TPicture>();
     V->FNewPicture->Assign(APicture);
-  }
-
-  // One shuffle of the numbers of this division (the board stays as it is).
-  void Shuffle(TDivision ADivision) {
-    const TDivision kept = V->FDivision;
-    V->FDivision = ADivision;
-    TSzamtomb numbers(ADivision.Rows, std::vector<int>(ADivision.Columns));
-    V->FillAndShuffle(numbers);
-    V->FDivision = kept;
-  }
-
-  // Lays out tile controls for the arrangement given row by row ("1 2 3 / 4 6 0" style,
-  // with the gap tile written as its number), the way the board keeps them.
-  void MakeBoard(const QString &AArrangement, int ATileWidth = 40, int ATileHeight = 30) {
-    const QStringList rows = AArrangement.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const int rowCount = int(rows.size());
-    const int columnCount = int(rows[0].split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
-    V->FreeGame();
-    V->FPicture = std::make_unique<TPicture>();
-    V->FDivision = {columnCount, rowCount};
-    V->FBoardLeft = 10;
-    V->FBoardTop = 20;
-    V->FTiles.assign(rowCount, std::vector<QPointer<TImage>>(columnCount));
-    for (int i = 0; i < rowCount; ++i) {
-      const QStringList numbers = rows[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-      for (int j = 0; j < columnCount; ++j) {
-        auto *tile = new TImage(V->Owner()->Client());
-        tile->SetTag(numbers[j].toInt());
-        tile->setGeometry(10 + j * ATileWidth, 20 + i * ATileHeight, ATileWidth, ATileHeight);
-        tile->OnClick = [form = V->Owner()](TImage *ASender) { form->ImageClick(ASender); };
-        const bool gap = tile->Tag() == columnCount * rowCount;
-        tile->setVisible(!gap);
-        if (gap) {
-          V->FGapRow = i;
-          V->FGapCol = j;
-        }
-        V->FTiles[i][j] = tile;
-      }
-    }
-    V->FSolved = false;
-  }
-
-  // The arrangement as MakeBoard reads it.
-  QString Arrangement() const {
-    QStringList rows;
-    for (const auto &row : V->FTiles) {
-      QStringList numbers;
-      for (const auto &tile : row)
-        numbers << QString::number(tile->Tag());
-      rows << numbers.join(QLatin1Char(' '));
-    }
-    return rows.join(QStringLiteral(" / "));
-  }
-
-  // The tiles to click, in turn, to put a small board (up to 3 x 3) together: the
-  // shortest way, found by a breadth-first search over arrangements.
-  QList<int> SolvingClicks() const {
-    const int columns = V->FDivision.Columns;
-    const int cells = columns * V->FDivision.Rows;
-    QVector<int> start;
-    for (const auto &row : V->FTiles)
-      for (const auto &tile : row)
-        start << tile->Tag();
-    QVector<int> home(cells);
-    for (int k = 0; k < cells; ++k)
-      home[k] = k + 1;
-    QHash<QVector<int>, QVector<int>> cameFrom;
-    QList<QVector<int>> queue{start};
-    cameFrom.insert(start, {});
-    for (int head = 0; head < queue.size() && !cameFrom.contains(home); ++head) {
-      const QVector<int> s = queue[head];
-      const int gap = int(s.indexOf(cells));
-      const int left = gap % columns > 0 ? gap - 1 : -1;
-      const int right = gap % columns < columns - 1 ? gap + 1 : -1;
-      for (int next : {gap - columns, gap + columns, left, right}) {
-        if (next < 0 || next >= cells)
-          continue;
-        QVector<int> t = s;
-        std::swap(t[gap], t[next]);
-        if (!cameFrom.contains(t)) {
-          cameFrom.insert(t, s);
-          queue << t;
-        }
-      }
-    }
-    QList<int> clicks;
-    for (QVector<int> s = home; s != start; s = cameFrom.value(s)) {
-      const QVector<int> before = cameFrom.value(s);
-      clicks.prepend(s[int(before.indexOf(cells))]); // the tile that took the gap's place
-    }
-    return clicks;
-  }
-
-  // Every tile stands where its cell says, and only the gap tile is hidden (none once solved).
-  QString LayoutFault() const {
-    const int columns = V->FDivision.Columns;
-    const int rows = V->FDivision.Rows;
-    for (int i = 0; i < rows; ++i)
-      for (int j = 0; j < columns; ++j) {
-        const TImage *tile = V->FTiles[i][j];
-        const QPoint expected(V->FBoardLeft + j * tile->width(), V->FBoardTop + i * tile->height());
-        if (tile->pos() != expected)
-          return QStringLiteral("tile %1 at (%2,%3), cell (%4,%5) wants (%6,%7)")
-              .arg(tile->Tag()).arg(tile->x()).arg(tile->y()).arg(i).arg(j).arg(expected.x()).arg(expected.y());
-        const bool gap = tile->Tag() == columns * rows;
-        const bool hidden = gap && !V->FSolved; // a whole picture shows its last tile too
-        if (tile->isVisibleTo(V->Owner()->Client()) == hidden)
-          return QStringLiteral("tile %1 visible: %2").arg(tile->Tag()).arg(hidden ? "yes" : "no");
-        if (gap && (i != V->FGapRow || j != V->FGapCol))
-          return QStringLiteral("gap tile at (%1,%2), gap says (%3,%4)").arg(i).arg(j).arg(V->FGapRow).arg(V->FGapCol);
-      }
-    return QString();
   }
 };
 

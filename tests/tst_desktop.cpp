@@ -17,6 +17,7 @@ namespace {
 struct TDialogState {
   QString Limits;
   int ColumnMax = 0, RowMax = 0;
+  TDivision Division;
   bool OkEnabled = false;
   QImage Preview;
   QSize Picture;
@@ -68,6 +69,7 @@ class TestDesktop : public TGameFixture {
             AState->Limits = d->lbFelbontas->text();
             AState->ColumnMax = d->seVizszintes->MaxValue();
             AState->RowMax = d->seFuggoleges->MaxValue();
+            AState->Division = {d->seVizszintes->Value(), d->seFuggoleges->Value()};
             AState->OkEnabled = d->btOk->isEnabled();
             AState->Preview = d->Image1->Bitmap();
             AState->Picture = TVezerloProbe(d->Vezerlo()).NewPicture()->Bitmap().size();
@@ -121,18 +123,22 @@ private slots:
   // with the same file: the same limits, the same preview; Mégse leaves the running game.
   void aDroppedPictureOpensTheNewGameDialog_data() {
     QTest::addColumn<QString>("name");
-    QTest::addRow("BMP") << "kep.bmp";
-    QTest::addRow("JPG in capitals") << "FOTO.JPG";
-    QTest::addRow("jpeg in mixed case") << "foto.JpEg";
+    QTest::addColumn<bool>("running"); // a game runs
+    QTest::addRow("BMP") << "kep.bmp" << true;
+    QTest::addRow("JPG in capitals") << "FOTO.JPG" << true;
+    QTest::addRow("jpeg in mixed case") << "foto.JpEg" << true;
+    QTest::addRow("BMP, before the first game") << "kep.bmp" << false;
   }
   void aDroppedPictureOpensTheNewGameDialog() {
     QFETCH(QString, name);
+    QFETCH(bool, running);
     const QString path = FDir->filePath(name);
     if (name.endsWith(QLatin1String("bmp"), Qt::CaseInsensitive))
       QVERIFY(PatternImage(640, 480).save(path, "BMP"));
     else
       SaveJpegToFile(PatternImage(640, 480), path);
-    Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
+    if (running)
+      Probe().StartGame(PatternImage(400, 300), {4, 3}, {8, 6});
     auto probe = Probe();
     const TPicture *picture = probe.Picture().get();
     const QString arrangement = probe.Arrangement();
@@ -166,6 +172,8 @@ private slots:
     QCOMPARE(byDrop.Limits, byMenu.Limits);
     QCOMPARE(byDrop.ColumnMax, byMenu.ColumnMax);
     QCOMPARE(byDrop.RowMax, byMenu.RowMax);
+    QCOMPARE(byDrop.Division, byMenu.Division);
+    QCOMPARE(byDrop.Division, running ? (TDivision{4, 3}) : (TDivision{2, 2}));
     QVERIFY(byDrop.OkEnabled);
     QCOMPARE(byDrop.Picture, byMenu.Picture);
     QCOMPARE(byDrop.Preview, byMenu.Preview);
@@ -206,6 +214,60 @@ private slots:
     QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(log.Texts, QStringList{QString::asprintf(TooSmallFormat, MinDivision * MinTileSize)});
     QCOMPARE(Probe().Picture()->Bitmap().size(), QSize(600, 400));
+  }
+
+  // A dropped file that is refused, before the first game: its message (a picture too
+  // small for a game) or the error report (one that cannot be read), then the New-game
+  // dialog as "Új..." opens it, without a picture.
+  void aRefusedDropOpensTheDialogWithoutAPicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("too small") << "kicsi.bmp" << QString::asprintf(TooSmallFormat, MinDivision * MinTileSize)
+                               << "Hiba";
+    QTest::addRow("not a JPEG inside") << "zaj.jpg" << "nem nyitható meg" << "Zorvanka";
+  }
+  void aRefusedDropOpensTheDialogWithoutAPicture() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    const QString path = name == QLatin1String("kicsi.bmp") ? Bmp(name, 60, 60) : FDir->filePath(name);
+    if (!QFileInfo::exists(path)) {
+      QFile noise(path);
+      QVERIFY(noise.open(QIODevice::WriteOnly));
+      noise.write(QByteArray(4096, '\x5a'));
+    }
+    TMessageLog log;
+    TFileDialogScript files({});
+    bool shown = false, okEnabled = true, noPreview = false;
+    QString limits;
+    TModalAnswer answer([&](QWidget *AModal) {
+      auto *d = qobject_cast<TFormUj *>(AModal);
+      QVERIFY(d);
+      LookWhen(d, [] { return Screen::Cursor() == crDefault; }, [&, d] {
+        shown = true;
+        limits = d->lbFelbontas->text();
+        okEnabled = d->btOk->isEnabled();
+        noPreview = d->Image1->Bitmap().isNull();
+        d->close();
+      });
+    });
+    auto data = Files({path});
+    QVERIFY(DragEnter(data.get()));
+    QVERIFY(Drop(data.get()));
+    QTRY_VERIFY(answer.Fired());
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(shown);
+    QCOMPARE(log.Count(), 1);
+    QVERIFY2(log.Texts[0].contains(text), qPrintable(log.Texts[0]));
+    QCOMPARE(log.Captions, QStringList{caption});
+    QCOMPARE(limits, QStringLiteral("0x0"));
+    QVERIFY(!okEnabled);
+    QVERIFY(noPreview);
+    QCOMPARE(files.Seen.size(), 0);
+    QCOMPARE(Probe().Division(), NoGame);
+    QVERIFY(Probe().NewPicture() == nullptr);
+    QCOMPARE(Screen::Cursor(), crDefault);
   }
 
   // Anything but one BMP or JPEG file is refused by the drag and does nothing if dropped.

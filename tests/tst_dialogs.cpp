@@ -273,7 +273,7 @@ private slots:
     QCOMPARE(probe.MaxDivision(), (TDivision{8, 6}));
     QVERIFY(probe.Picture()->Bitmap() == PatternImage(400, 300));
     QCOMPARE(probe.Tiles().size(), size_t(3));
-    QCOMPARE(probe.LayoutFault(), QString());
+    QCOMPARE(TilesFault(probe.V), QString());
   }
 
   void thePreviewIsDrawnOnceWhenTheDialogOpens() {
@@ -579,11 +579,11 @@ private slots:
     const QImage picture = PatternImage(1201, 900);
     Probe().StartGame(picture, {2, 2}, {8, 6});
     auto probe = Probe();
-    const QList<int> clicks = probe.SolvingClicks();
+    const QList<int> clicks = SolvingClicks(probe.V->Board());
     for (int tag : clicks)
       probe.V->TileClicked(tag);
     if (clicks.isEmpty())
-      probe.V->KeyPressed(13);
+      probe.V->KeyPressed(TArrowKey::None);
     QVERIFY(probe.Solved());
     QImage current, eredeti;
     for (TMenuItem *command : {FForm->Jelenlegi, FForm->Eredeti}) {

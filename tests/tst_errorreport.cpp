@@ -42,7 +42,7 @@ class TestErrorReport : public TGameFixture {
   // The tiles' numbers row by row, to see that the game is where it was.
   QString Board() {
     QStringList numbers;
-    for (const auto &row : Probe().Tiles())
+    for (const auto &row : FForm->Vezerlo()->Tiles())
       for (const auto &tile : row)
         numbers << (tile ? QString::number(tile->Tag()) : QStringLiteral("-"));
     return numbers.join(QLatin1Char(' '));
@@ -55,13 +55,14 @@ class TestErrorReport : public TGameFixture {
     bool timerRan = false;
     QTimer::singleShot(0, this, [&timerRan] { timerRan = true; });
     QTRY_VERIFY(timerRan);
-    if (Probe().Tiles().empty() || Probe().Solved())
+    const TTabla &board = FForm->Vezerlo()->Board();
+    if (FForm->Vezerlo()->Tiles().empty() || board.Solved())
       return;
     const QString before = Board();
-    const int gapRow = Probe().GapRow(), gapCol = Probe().GapCol();
-    QTest::keyClick(FForm.get(), gapCol + 1 < Probe().Division().Columns ? Qt::Key_Left : Qt::Key_Right);
+    const int gapRow = board.GapRow(), gapCol = board.GapCol();
+    QTest::keyClick(FForm.get(), gapCol + 1 < board.Division().Columns ? Qt::Key_Left : Qt::Key_Right);
     QVERIFY(Board() != before);
-    QVERIFY(Probe().GapRow() == gapRow && Probe().GapCol() != gapCol);
+    QVERIFY(board.GapRow() == gapRow && board.GapCol() != gapCol);
   }
 
 private slots:

@@ -89,7 +89,7 @@ private slots:
             return tile;
       return nullptr;
     };
-    const QList<int> clicks = probe.SolvingClicks();
+    const QList<int> clicks = SolvingClicks(probe.V->Board());
     for (int tag : clicks)
       QTest::mouseClick(tileWithTag(tag), Qt::LeftButton);
     if (clicks.isEmpty())

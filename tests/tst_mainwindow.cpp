@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TArrowKey)
+
 class TestMainWindow : public TGameFixture {
   Q_OBJECT
 
@@ -46,29 +48,29 @@ private slots:
     QVERIFY(FForm->Keveres->isEnabled() && FForm->Eredeti->isEnabled() && FForm->Jelenlegi->isEnabled());
   }
 
-  void arrowKeyCodes_data() {
+  void arrowKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("code");
-    QTest::newRow("left") << int(Qt::Key_Left) << 0 << 37;
-    QTest::newRow("up") << int(Qt::Key_Up) << 0 << 38;
-    QTest::newRow("right") << int(Qt::Key_Right) << 0 << 39;
-    QTest::newRow("down") << int(Qt::Key_Down) << 0 << 40;
-    QTest::newRow("keypad left") << int(Qt::Key_Left) << int(Qt::KeypadModifier) << 37;
-    QTest::newRow("shift+E") << int(Qt::Key_E) << int(Qt::ShiftModifier) << 0;
-    QTest::newRow("ctrl+J") << int(Qt::Key_J) << int(Qt::ControlModifier) << 0;
-    QTest::newRow("A") << int(Qt::Key_A) << 0 << 0;
-    QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 0;
-    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 0;
-    QTest::newRow("keypad 4, not an arrow") << int(Qt::Key_4) << int(Qt::KeypadModifier) << 0;
-    QTest::newRow("return") << int(Qt::Key_Return) << 0 << 0;
+    QTest::addColumn<TArrowKey>("arrow");
+    QTest::newRow("left") << int(Qt::Key_Left) << 0 << TArrowKey::Left;
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << TArrowKey::Up;
+    QTest::newRow("right") << int(Qt::Key_Right) << 0 << TArrowKey::Right;
+    QTest::newRow("down") << int(Qt::Key_Down) << 0 << TArrowKey::Down;
+    QTest::newRow("keypad left") << int(Qt::Key_Left) << int(Qt::KeypadModifier) << TArrowKey::Left;
+    QTest::newRow("shift+E") << int(Qt::Key_E) << int(Qt::ShiftModifier) << TArrowKey::None;
+    QTest::newRow("ctrl+J") << int(Qt::Key_J) << int(Qt::ControlModifier) << TArrowKey::None;
+    QTest::newRow("A") << int(Qt::Key_A) << 0 << TArrowKey::None;
+    QTest::newRow("Z") << int(Qt::Key_Z) << 0 << TArrowKey::None;
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << TArrowKey::None;
+    QTest::newRow("keypad 4, not an arrow") << int(Qt::Key_4) << int(Qt::KeypadModifier) << TArrowKey::None;
+    QTest::newRow("return") << int(Qt::Key_Return) << 0 << TArrowKey::None;
   }
-  void arrowKeyCodes() {
+  void arrowKeys() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QFETCH(int, code);
+    QFETCH(TArrowKey, arrow);
     const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(int(ArrowKeyOf(&event)), code);
+    QCOMPARE(ArrowKeyOf(&event), arrow);
   }
 
   // On a whole board whose completion is not yet known, every key that reaches the
@@ -109,19 +111,19 @@ private slots:
     QTest::keyEvent(QTest::Press, FForm.get(), Qt::Key_Right, Qt::NoModifier); // auto-repeat
     QTest::keyEvent(QTest::Press, FForm.get(), Qt::Key_Right);
     QCOMPARE(probe.Arrangement(), QStringLiteral("1 2 3 / 9 4 6 / 7 8 5"));
-    QCOMPARE(probe.LayoutFault(), QString());
+    QCOMPARE(TilesFault(probe.V), QString());
   }
 
   void enabledShortcutsRunTheirCommands() {
     TMessageLog log;
     auto probe = Probe();
     probe.MakeBoard(QStringLiteral("1 2 / 3 4"));
-    probe.V->KeyPressed(65); // solved now
+    probe.V->KeyPressed(TArrowKey::None); // solved now
     QVERIFY(probe.Solved());
     FForm->EnableGameMenus();
     QTest::keyClick(FForm.get(), Qt::Key_F5);
     QVERIFY(!probe.Solved()); // reshuffled
-    QCOMPARE(probe.LayoutFault(), QString());
+    QCOMPARE(TilesFault(probe.V), QString());
     QCOMPARE(Screen::Cursor(), crDefault);
     QCOMPARE(log.Count(), 1);
   }

@@ -1,37 +1,13 @@
 // The board's rules as plain functions, without any window: neighbours, arrow keys, the
 // crop of a division, finding numbers, the completion rule and the shuffle walk.
 #include "game/rules/uSzabalyok.h"
-#include "platform/windowing/Controls.h"
+#include "tests/BoardText.h"
 
-#include <QStringList>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TCell)
 Q_DECLARE_METATYPE(TDivision)
-
-namespace {
-// A grid of numbers written row by row: "1 2 3 / 4 6 5".
-TSzamtomb Grid(const QString &AText) {
-  TSzamtomb grid;
-  for (const QString &row : AText.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    grid.emplace_back();
-    for (const QString &number : row.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-      grid.back().push_back(number.toInt());
-  }
-  return grid;
-}
-
-QString Text(const TSzamtomb &AGrid) {
-  QStringList rows;
-  for (const auto &row : AGrid) {
-    QStringList numbers;
-    for (int number : row)
-      numbers << QString::number(number);
-    rows << numbers.join(QLatin1Char(' '));
-  }
-  return rows.join(QStringLiteral(" / "));
-}
-} // namespace
+Q_DECLARE_METATYPE(TArrowKey)
 
 namespace QTest {
 template <> char *toString(const TCell &ACell) {
@@ -88,20 +64,19 @@ private slots:
   }
 
   void arrowSource_data() {
-    QTest::addColumn<int>("key");
+    QTest::addColumn<TArrowKey>("key");
     QTest::addColumn<TCell>("source");
     // The gap at (1, 1); the arrow names where the tile travels.
-    QTest::newRow("left: the tile right of the gap") << int(VK_LEFT) << TCell{1, 2};
-    QTest::newRow("up: the tile below the gap") << int(VK_UP) << TCell{2, 1};
-    QTest::newRow("right: the tile left of the gap") << int(VK_RIGHT) << TCell{1, 0};
-    QTest::newRow("down: the tile above the gap") << int(VK_DOWN) << TCell{0, 1};
-    QTest::newRow("another key: the gap itself") << 65 << TCell{1, 1};
-    QTest::newRow("F5: the gap itself") << 116 << TCell{1, 1};
+    QTest::newRow("left: the tile right of the gap") << TArrowKey::Left << TCell{1, 2};
+    QTest::newRow("up: the tile below the gap") << TArrowKey::Up << TCell{2, 1};
+    QTest::newRow("right: the tile left of the gap") << TArrowKey::Right << TCell{1, 0};
+    QTest::newRow("down: the tile above the gap") << TArrowKey::Down << TCell{0, 1};
+    QTest::newRow("another key: the gap itself") << TArrowKey::None << TCell{1, 1};
   }
   void arrowSource() {
-    QFETCH(int, key);
+    QFETCH(TArrowKey, key);
     QFETCH(TCell, source);
-    QCOMPARE(ArrowSource({1, 1}, static_cast<unsigned short>(key)), source);
+    QCOMPARE(ArrowSource({1, 1}, key), source);
   }
 
   void crop_data() {
@@ -216,7 +191,7 @@ private slots:
     QFETCH(int, number);
     QFETCH(bool, found);
     QFETCH(TCell, cell);
-    const TSzamtomb numbers = Grid(grid);
+    const TSzamtomb numbers = NumbersOf(grid);
     const std::optional<TCell> where = FindNumber(numbers, number);
     QCOMPARE(where.has_value(), found);
     if (found) {
@@ -238,12 +213,12 @@ private slots:
   void solvedOrder() {
     QFETCH(QString, grid);
     QFETCH(bool, solved);
-    QCOMPARE(InSolvedOrder(Grid(grid)), solved);
+    QCOMPARE(InSolvedOrder(NumbersOf(grid)), solved);
   }
 
   void solvedNumbers() {
-    QCOMPARE(Text(SolvedNumbers({4, 2})), QStringLiteral("1 2 3 4 / 5 6 7 8"));
-    QCOMPARE(Text(SolvedNumbers({2, 3})), QStringLiteral("1 2 / 3 4 / 5 6"));
+    QCOMPARE(TextOf(SolvedNumbers({4, 2})), QStringLiteral("1 2 3 4 / 5 6 7 8"));
+    QCOMPARE(TextOf(SolvedNumbers({2, 3})), QStringLiteral("1 2 / 3 4 / 5 6"));
     QVERIFY(InSolvedOrder(SolvedNumbers({7, 5})));
   }
 
@@ -277,7 +252,7 @@ private slots:
     }, [&](int ARow, int AColumn) { return OnBoard(division, {ARow, AColumn}); });
     const int cells = division.Columns * division.Rows;
     QCOMPARE(drawn, cells * cells); // steps off the board count too
-    QCOMPARE(Text(numbers), after);
+    QCOMPARE(TextOf(numbers), after);
     QCOMPARE(at, gap);
     QCOMPARE(numbers[std::size_t(gap.Row)][std::size_t(gap.Column)], cells);
   }

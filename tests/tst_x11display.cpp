@@ -295,7 +295,7 @@ private slots:
               20000);
         },
         40000);
-    Probe().V->KeyPressed(65);
+    Probe().V->KeyPressed(TArrowKey::None);
     QCOMPARE(title, QStringLiteral("Vége"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);

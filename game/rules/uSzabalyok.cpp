@@ -15,14 +15,15 @@ bool SideBySide(TCell A, TCell B) {
          (A.Row == B.Row && std::abs(A.Column - B.Column) == 1);
 }
 
-TCell ArrowSource(TCell AGap, unsigned short AKey) {
+TCell ArrowSource(TCell AGap, TArrowKey AKey) {
   switch (AKey) {
-  case VK_LEFT: return {AGap.Row, AGap.Column + 1};
-  case VK_UP: return {AGap.Row + 1, AGap.Column};
-  case VK_RIGHT: return {AGap.Row, AGap.Column - 1};
-  case VK_DOWN: return {AGap.Row - 1, AGap.Column};
-  default: return AGap;
+  case TArrowKey::Left: return {AGap.Row, AGap.Column + 1};
+  case TArrowKey::Up: return {AGap.Row + 1, AGap.Column};
+  case TArrowKey::Right: return {AGap.Row, AGap.Column - 1};
+  case TArrowKey::Down: return {AGap.Row - 1, AGap.Column};
+  case TArrowKey::None: break;
   }
+  return AGap;
 }
 
 TSzamtomb SolvedNumbers(TDivision ADivision) {

@@ -1,6 +1,6 @@
 // The board's rules as plain functions: which cells touch, which cell an arrow key moves,
 // where a division cuts a picture, where a number stands, the shuffle walk. No windows
-// and no controller here; the controller's operations call these.
+// and no controller here; the board (uTabla) and the controller call these.
 #pragma once
 
 #include "common/uParameterek.h"
@@ -23,10 +23,15 @@ struct TCell {
 bool OnBoard(TDivision ADivision, TCell ACell);
 // The two cells share a side.
 bool SideBySide(TCell A, TCell B);
+
+// The keys the game knows: the four arrows, and None for every other key. The game's own
+// names, not the window system's key codes, so that no system header's macros (VK_LEFT
+// and the like) can collide with them.
+enum class TArrowKey { None, Left, Up, Right, Down };
 // The cell whose tile an arrow key slides into the gap. The arrow names the direction the
 // tile travels, not the gap: Left takes the tile right of the gap. Any other key names the
 // gap itself. The cell may lie off the board.
-TCell ArrowSource(TCell AGap, unsigned short AKey);
+TCell ArrowSource(TCell AGap, TArrowKey AKey);
 
 // The numbers in solved order: the cell (i, j) holds columns * i + j + 1, so the last cell
 // holds the gap's number.

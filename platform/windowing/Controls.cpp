@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -131,16 +130,6 @@ TButton::TButton(const QString &ACaption, QWidget *AParent) : TControl<QPushButt
     if (auto *dialog = qobject_cast<QDialog *>(window()))
       dialog->done(FModalResult);
   });
-}
-
-unsigned short ArrowKeyOf(const QKeyEvent *AEvent) {
-  switch (AEvent->key()) {
-  case Qt::Key_Left: return VK_LEFT;
-  case Qt::Key_Up: return VK_UP;
-  case Qt::Key_Right: return VK_RIGHT;
-  case Qt::Key_Down: return VK_DOWN;
-  default: return VK_NONE;
-  }
 }
 
 namespace {

@@ -1,9 +1,6 @@
 // Controls with the behaviour the windows rely on: image controls with a tag, stretching
-// and clicks, spin edits, buttons with modal results, a menu bar worked by keys, and the
-// arrow keys' codes.
+// and clicks, spin edits, buttons with modal results, and a menu bar worked by keys.
 #pragma once
-
-#include "common/uKonstansok.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -12,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QKeyEvent;
 class QMenuBar;
 
 // A control's place and size in its parent's client area.
@@ -121,10 +117,6 @@ private:
   int FModalResult = 0;
   bool FCancel = false;
 };
-
-// The virtual-key code of an arrow key (VK_LEFT ... VK_DOWN); VK_NONE for any other key,
-// which moves no tile.
-unsigned short ArrowKeyOf(const QKeyEvent *AEvent);
 
 // Lets the menu bar be worked from the keyboard as menu bars are on the desktop: Alt
 // pressed and released alone highlights its first menu, Left and Right move along the
