@@ -159,13 +159,17 @@ keys() {
 }
 
 # Opens the main window's menu whose title lies that many of the program's pixels into the
-# menu bar and picks its item N. Sets $picked, the time.
+# menu bar and picks its item N, counted among the items enabled then (the keys pass over a
+# disabled one), or with -1 its last item. Sets $picked, the time.
 menu() {
   click "$main" "$1" 8
   sleep 0.5
-  local downs=() i
-  for ((i = 0; i < $2; i++)); do downs+=(Down); done
-  press "${downs[@]}" Return
+  local keys=(Up) i
+  if [ "$2" -gt 0 ]; then
+    keys=()
+    for ((i = 0; i < $2; i++)); do keys+=(Down); done
+  fi
+  press "${keys[@]}" Return
   picked=$(now)
 }
 
@@ -213,9 +217,9 @@ ends_cleanly() {
   return 0
 }
 
-# "Kilépés" from its menu: the program ends, with exit status 0, within a minute.
+# "Kilépés", the last item of its menu: the program ends, with exit status 0, within a minute.
 quit_cleanly() {
-  menu 20 3
+  menu 20 -1
   ends_cleanly 60
   echo "the program ended with exit status 0"
 }

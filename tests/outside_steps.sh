@@ -186,7 +186,7 @@ open_jelenlegi() {
   dw=$(program_px "$cw_")
   dh=$(program_px "$ch_")
   expected="$(px $(($(program_px "$ww") * 3 / 4))) $(px $(($(program_px "$wh") * 3 / 4)))"
-  seen Jelenlegi "$x $y $w $h" "$x $y $expected"
+  seen Jelenlegi "$x $y $w $h" "- - $expected"
   near "$w $h" "$expected" "$(slack)" || fault "the Jelenlegi viewer is ${w}x$h outside, not three quarters of the work area: $expected"
   [ "$x" -ge "$wx" ] && [ "$y" -ge "$wy" ] && [ $((x + w)) -le $((wx + ww)) ] && [ $((y + h)) -le $((wy + wh)) ] ||
     fault "the Jelenlegi viewer at $x,$y ${w}x$h reaches out of the work area"

@@ -121,11 +121,14 @@ type_text() { xdotool type --delay 20 "$1"; }
 native_path() { echo "$1"; }
 
 # The home the program was given: every file and folder, with sizes.
-profile() { (cd "$work/home" 2>/dev/null && find . -printf '%p %s\n' | sort); }
+profile() {
+  mkdir -p "$work/home"
+  (cd "$work/home" && find . -printf '%p %s\n' | sort)
+}
 
 show_windows() {
   local w
-  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     echo "$w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(bounds "$w" 2>/dev/null)"
   done
 }
