@@ -14,8 +14,7 @@
 //                                   Right, F5, F10, a letter), Alt+NAME with Alt held
 //   WinProbe type TEXT              the text as typed characters
 //   WinProbe dpi                    the screen's logical dots per inch (96 at 100 %)
-//   WinProbe restore WINDOW         the window restored from maximised or minimised, as
-//                                   its caption button does it
+//   WinProbe restore WINDOW         the window restored from maximised or minimised
 // The probe is aware of the screen's dots per inch, so that every figure it gives or takes is
 // in the screen's own pixels, as Windows scales nothing for it.
 #include <windows.h>
@@ -222,8 +221,9 @@ int wmain(int argc, wchar_t **argv) {
     const HWND window = WindowOf(argv[2]);
     if (!IsWindow(window))
       return 1;
-    // As the caption button asks it of the window, so the program hears of it as from a player.
-    return PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
+    // A window of another program's thread is told without waiting for it.
+    ShowWindowAsync(window, SW_RESTORE);
+    return 0;
   }
   std::fprintf(stderr, "WinProbe: unknown command\n");
   return 2;

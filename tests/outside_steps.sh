@@ -251,7 +251,10 @@ step_restored() {
   esac
   local end=$((SECONDS + 20))
   while maximised "$main" && [ $SECONDS -lt $end ]; do sleep 0.2; done
-  maximised "$main" && fail "the main window stays maximised"
+  if maximised "$main"; then
+    fault "the main window stays maximised when the window system restores it"
+    return
+  fi
   sleep 1
   main_measure
   echo "  main window: outer $mx,$my ${mw}x$mh"
