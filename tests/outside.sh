@@ -134,9 +134,9 @@ program_px() { awk -v v="$1" -v s="$outside_scale" 'BEGIN { r = v / s; printf "%
 outside_scale=$(scale)
 
 # How far two bounds "X Y W H" may lie apart and still be the same: none where the program's
-# pixels are the screen's; where they are scaled, each side is rounded on the way (the
-# client area and the frame apart), a pixel each way.
-slack() { awk -v s="$outside_scale" 'BEGIN { print (s == 1 ? 0 : 1 + int(s)) }'; }
+# pixels are the screen's; where they are scaled, a pixel each way, as the program's figures
+# are rounded to the screen's on the way (the client area and the frame apart).
+slack() { awk -v s="$outside_scale" 'BEGIN { print (s == int(s) ? 0 : 1) }'; }
 # Whether "X Y W H" $1 and $2 are the same bounds, give or take $3 pixels a figure.
 near() {
   awk -v a="$1" -v b="$2" -v t="${3:-0}" 'BEGIN { n = split(a, p, " "); split(b, q, " ");
