@@ -44,7 +44,8 @@ source "$(dirname "$0")/outside_steps.sh"
 
 picture=$work/kep.bmp
 convert -size 400x300 gradient:navy-orange "BMP3:$picture" || fail "no picture to play with"
-echo "desktop: $(desktop_name), work area $(workarea)${WAYLAND_DISPLAY:+, Wayland session with XWayland on $DISPLAY}; steps: $order"
+echo "desktop: $(desktop_name), work area $(workarea)${WAYLAND_DISPLAY:+, Wayland session with XWayland on $DISPLAY}"
+echo "steps: $order"
 before=$(profile)
 run_steps "$order"
 same_profile "$before" "the program kept something"

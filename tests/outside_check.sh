@@ -40,5 +40,6 @@ for driver in x11 wine; do
     done | grep . && status=1
   done
 done
-[ $status = 0 ] && echo "every driver has the ${#OUTSIDE_DRIVER_FUNCTIONS[@]} functions; the shared steps use nothing else"
+[ $status = 0 ] &&
+  echo "every driver has the ${#OUTSIDE_DRIVER_FUNCTIONS[@]} functions; the shared steps use nothing else"
 exit $status

@@ -39,7 +39,9 @@ step_start() {
   covering "$main" "$wx" "$wy" "$ww" "$wh" ||
     fault "the main window does not cover the work area $wx,$wy ${ww}x$wh: outer $(outer "$(bounds "$main")")"
   main_measure
-  echo "  main window: outer $mx,$my ${mw}x$mh, client $cx,$cy ${cw}x$ch, maximised: $(maximised "$main" && echo yes || echo no); work area $wx,$wy ${ww}x$wh"
+  local state=no
+  maximised "$main" && state=yes
+  echo "  main window: outer $mx,$my ${mw}x$mh, client $cx,$cy ${cw}x$ch, maximised: $state; work area $wx,$wy ${ww}x$wh"
   menubar=""
   common=""
   opened=""

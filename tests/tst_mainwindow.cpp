@@ -184,7 +184,8 @@ private slots:
     QCOMPARE(probe.DialogWidth(), width);
     QCOMPARE(probe.DialogLeft(), left);
     // Centred on the client area's height.
-    const int top = DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), clientHeight)), outerWidth, 0).top();
+    const QRect client(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), clientHeight));
+    const int top = DialogBounds(client, outerWidth, 0).top();
     QCOMPARE(probe.DialogTop(), top);
 
     TFormEredeti dialog(probe.V);
