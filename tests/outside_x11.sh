@@ -135,9 +135,16 @@ show_windows() {
 
 screenshot() { import -window root "$1"; }
 
-# xdotool asks no window manager to restore a window, and no two window managers take the
-# same key for it.
-restore_main() { return 2; }
+# A double click on the title bar, as a player restores a window where the window manager
+# draws one (xdotool cannot ask a window manager to restore a window, and no two take the
+# same key for it); where none is drawn, not offered.
+restore_main() {
+  local x y w h l r t b
+  read -r x y w h l r t b <<<"$(bounds "$1")"
+  [ "$t" -ge 10 ] || return 2
+  xdotool mousemove $((x + w / 2)) $((y - t / 2)) sleep 0.05 click --repeat 2 --delay 80 1
+  sleep 0.3
+}
 
 dialog_bounds() { "$dialogbounds" "$@"; }
 
