@@ -32,14 +32,14 @@ ZORVANKA_BUILD_DEPS=(cmake make g++ pkgconf qt6-base-dev libjpeg62-turbo-dev lib
 ZORVANKA_PACKAGE_DEPS=(dpkg-dev file lintian desktop-file-utils appstream)
 # What the tests and benchmarks need besides: a private X server (xrandr splits it into
 # monitors) with the desktops players use: the window managers openbox, metacity, KDE
-# Plasma's KWin with its Breeze frames, i3, fluxbox, Window Maker, and the Wayland sessions of GNOME (mutter) and
+# Plasma's KWin with its Breeze frames, i3, fluxbox, Window Maker, pekwm, and the Wayland sessions of GNOME (mutter) and
 # KDE Plasma (kwin_wayland) with XWayland and Qt's Wayland plugin (the window managers and
 # compositors run on a D-Bus session bus of their own); the libjpeg-turbo command-line
 # tools as a speed reference, rsvg-convert for the icon check, and what the package test
 # needs (gtk-launch starts the installed game from its desktop entry, as a desktop's
 # launcher would; diffoscope shows where two builds of the package differ).
 ZORVANKA_DESKTOP_DEPS=(xvfb xauth x11-xserver-utils openbox metacity kwin-x11 kwin-style-breeze i3-wm fluxbox wmaker
-  mutter kwin-wayland xwayland qt6-wayland dbus-daemon)
+  pekwm mutter kwin-wayland xwayland qt6-wayland dbus-daemon)
 ZORVANKA_TEST_DEPS=("${ZORVANKA_DESKTOP_DEPS[@]}" xdotool x11-utils imagemagick libjpeg-turbo-progs
   librsvg2-bin libgtk-3-bin diffoscope-minimal "${ZORVANKA_PACKAGE_DEPS[@]}")
 

@@ -7,7 +7,7 @@
 #   xdisplay_stop                                       # also run on exit
 # DESKTOP is an X session, Xvfb with a window manager: openbox, metacity, kwin (KDE
 # Plasma's, on X11), i3 (tiling; dialogs float), fluxbox (with its toolbar), wmaker
-# (Window Maker, with its dock), none (bare X); or a Wayland session
+# (Window Maker, with its dock), pekwm, none (bare X); or a Wayland session
 # nested in Xvfb, whose compositor runs XWayland: mutter-wayland (GNOME's), kwin-wayland
 # (KDE Plasma's). MONITORS splits the screen into RandR monitors, as
 # "1600x1000+0+0,1280x1024+1600+0".
@@ -47,6 +47,7 @@ xdisplay_tools() {
     i3) tools+=(i3) ;;
     fluxbox) tools+=(fluxbox) ;;
     wmaker) tools+=(wmaker) ;;
+    pekwm) tools+=(pekwm) ;;
     none) ;;
     mutter-wayland) tools+=(mutter Xwayland dbus-run-session) ;;
     kwin-wayland) tools+=(kwin_wayland Xwayland dbus-run-session) ;;
@@ -160,6 +161,12 @@ xdisplay_start_wm() {
     # as for a new user.
     fluxbox) setsid "${env[@]}" HOME="$xdisplay_home" fluxbox >"$log" 2>&1 & ;;
     wmaker) setsid "${env[@]}" HOME="$xdisplay_home" wmaker --no-autolaunch >"$log" 2>&1 & ;;
+    # Its own settings as a new user gets them (it copies them below the home folder on the
+    # first start), from a plain config file that names them there.
+    pekwm)
+      printf 'INCLUDE = "/etc/pekwm/config"\n' >"$xdisplay_home/pekwm.conf"
+      setsid "${env[@]}" HOME="$xdisplay_home" pekwm --config "$xdisplay_home/pekwm.conf" >"$log" 2>&1 &
+      ;;
   esac
   local wmpid=$! i
   xdisplay_pids+=($wmpid)

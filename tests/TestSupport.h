@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 // Runs a QtTest object under TApplication, so handlers' exceptions reach the error report.
 #define ZORVANKA_TEST_MAIN(TestObject)                                                           \
@@ -63,3 +64,38 @@ QImage PatternImage(int AWidth, int AHeight);
 
 // Top-level widgets that are still alive, apart from the ones given.
 QList<QWidget *> StrayWindows(const QList<QWidget *> &AExpected = {});
+
+// ---- Files that fail, as each system makes them fail -----------------------------------------
+// Defined once for each system (TestSupportUnix.cpp, TestSupportWin32.cpp; the build picks),
+// so that a test asks for a file that cannot be read or replaced and never for a system.
+
+// A set-up of the file system that lasts as long as this lives, and is undone when it goes.
+class TFileSetup {
+public:
+  virtual ~TFileSetup() = default;
+  // Whether it keeps the calling thread out: root passes over permissions, unless it gave up
+  // that power (WithoutRootPowers).
+  virtual bool KeepsOut() const = 0;
+};
+
+// Keeps the program from reading the file: no permission to (Unix), or another program
+// holding it open and sharing it with nobody (Windows). Null where it could not be done.
+std::unique_ptr<TFileSetup> MakeUnreadable(const QString &AFile);
+// The words the program's report gives as the reason for a file that MakeUnreadable set up.
+QString UnreadableReason();
+
+// Keeps the existing file from being written over or replaced, while the program may still
+// write elsewhere: its folder read-only (Unix), or the file held open by another program and
+// shared with nobody (Windows). Null where it could not be done.
+std::unique_ptr<TFileSetup> MakeIrreplaceable(const QString &AFile);
+
+// Writes of this process fail once a file reaches ABytes, as on a disk that fills up half
+// way (a limit on the file size, Unix). Null where the system has no such limit (Windows).
+std::unique_ptr<TFileSetup> LimitFileSize(qint64 ABytes);
+
+// Runs AAction on a thread of its own. When the tests run as root (as CI does), that thread
+// first gives up the powers by which root passes over file permissions, so the cases that
+// rely on permissions test root the way they test anyone else. Those powers belong to a
+// thread: the rest of the test keeps them. False if they could not be given up (AAction did
+// not run).
+bool WithoutRootPowers(const std::function<void()> &AAction);

@@ -13,6 +13,10 @@
 //   WinProbe key NAME...            keys by name (Return, Escape, Tab, space, Up, Down, Left,
 //                                   Right, F5, F10, a letter), Alt+NAME with Alt held
 //   WinProbe type TEXT              the text as typed characters
+//   WinProbe dpi                    the screen's logical dots per inch (96 at 100 %)
+//   WinProbe restore WINDOW         the window restored from maximised or minimised
+// The probe is aware of the screen's dots per inch, so that every figure it gives or takes is
+// in the screen's own pixels, as Windows scales nothing for it.
 #include <windows.h>
 
 #include <cstdio>
@@ -169,6 +173,7 @@ int Click(int AX, int AY) {
 int wmain(int argc, wchar_t **argv) {
   if (argc < 2)
     return 2;
+  SetProcessDPIAware();
   const std::wstring command = argv[1];
   if (command == L"find" && argc == 3) {
     TFind find{argv[2], nullptr};
@@ -206,6 +211,20 @@ int wmain(int argc, wchar_t **argv) {
     return Key(argc - 2, argv + 2);
   if (command == L"type" && argc == 3)
     return Type(argv[2]);
+  if (command == L"dpi") {
+    const HDC screen = GetDC(nullptr);
+    std::printf("%d\n", GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
+    return 0;
+  }
+  if (command == L"restore" && argc == 3) {
+    const HWND window = WindowOf(argv[2]);
+    if (!IsWindow(window))
+      return 1;
+    // A window of another program's thread is told without waiting for it.
+    ShowWindowAsync(window, SW_RESTORE);
+    return 0;
+  }
   std::fprintf(stderr, "WinProbe: unknown command\n");
   return 2;
 }

@@ -1,6 +1,7 @@
 // The main window: start state, menus, key and click routing, the dialogs' common
 // geometry, the error report, closing.
 #include "forms/FrmEredeti.h"
+#include "game/rules/uSzabalyok.h"
 #include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
@@ -184,8 +185,9 @@ private slots:
     QCOMPARE(probe.DialogHeight(), height);
     QCOMPARE(probe.DialogWidth(), width);
     QCOMPARE(probe.DialogLeft(), left);
-    // Centred on the client area's height: 30 below its top where the dialog is 60 lower.
-    const int top = FForm->ClientOrigin().y() + (clientHeight - height) / 2;
+    // Centred on the client area's height.
+    const QRect client(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), clientHeight));
+    const int top = DialogBounds(client, outerWidth, 0).top();
     QCOMPARE(probe.DialogTop(), top);
 
     TFormEredeti dialog(probe.V);
@@ -201,8 +203,8 @@ private slots:
     auto probe = Probe();
     const int clientHeight = FForm->ClientHeight();
     QVERIFY(clientHeight > 1000); // the whole 1080-pixel screen but the menu bar
-    QCOMPARE(probe.DialogHeight(), clientHeight - 60);
-    QCOMPARE(probe.DialogLeft(), (1920 - probe.DialogWidth()) / 2);
+    QCOMPARE(probe.DialogBounds(),
+             DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), clientHeight)), FForm->Width(), 0));
     const QList<int> before{probe.DialogLeft(), probe.DialogTop(), probe.DialogWidth(), probe.DialogHeight()};
     FForm->showNormal();
     QTRY_VERIFY(!FForm->isMaximized());
@@ -225,13 +227,11 @@ private slots:
     probe.ForgetDialogGeometry();
     TFormEredeti dialog(probe.V);
     probe.V->PlaceDialog(&dialog);
+    // Maximised, the client area below the menu bar is the whole screen but the menu bar (no
+    // frames here).
     const int menuBar = FForm->height() - FForm->ClientHeight();
-    const int height = 1080 - menuBar - 60; // no frames here
-    const int width = int(std::llrint(height * 1.3333333333333333334L));
-    QCOMPARE(dialog.Height(), height);
-    QCOMPARE(dialog.Width(), width);
-    QCOMPARE(dialog.Left(), (1920 - width) / 2);
-    QCOMPARE(dialog.Top(), menuBar + 30);
+    QCOMPARE(QRect(dialog.Left(), dialog.Top(), dialog.Width(), dialog.Height()),
+             DialogBounds(QRect(0, menuBar, 1920, 1080 - menuBar), 1920, 0));
   }
 
   void restoringLaysNothingOutAgain() {

@@ -23,21 +23,9 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#ifdef Q_OS_LINUX
-#include <csignal>
-#endif
 #include <vector>
 
 #include <jpeglib.h>
-#ifdef Q_OS_LINUX
-#include <linux/capability.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -297,67 +285,8 @@ bool CloseColour(QRgb A, QRgb B, int ATolerance) {
 
 QString ColourText(QRgb A) { return QStringLiteral("(%1,%2,%3)").arg(qRed(A)).arg(qGreen(A)).arg(qBlue(A)); }
 
-// Runs AAction on a thread of its own. When the tests run as root (as CI does), that thread
-// first gives up the capabilities by which root passes over file permissions, so the rows
-// that rely on permissions test root the way they test anyone else. Capabilities belong
-// to a thread: the rest of the test keeps them. False if they could not be given up.
-bool WithoutRootPowers(const std::function<void()> &AAction) {
-  bool ready = true;
-  std::thread worker([&] {
-#ifdef Q_OS_LINUX
-    if (::geteuid() == 0) {
-      __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-      __user_cap_data_struct caps[2]{};
-      ready = syscall(SYS_capget, &header, caps) == 0;
-      for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-        caps[capability / 32].effective &= ~(1u << (capability % 32));
-        caps[capability / 32].permitted &= ~(1u << (capability % 32));
-      }
-      ready = ready && syscall(SYS_capset, &header, caps) == 0;
-    }
-#endif
-    if (ready)
-      AAction();
-  });
-  worker.join();
-  return ready;
-}
-
-// Whether this thread can read the file or make a file in the folder, found by trying.
-bool CanRead(const QString &AFile) {
-  QFile file(AFile);
-  return file.open(QIODevice::ReadOnly);
-}
-bool CanWriteIn(const QString &AFolder) {
-  QFile probe(AFolder + QStringLiteral("/.probe"));
-  if (!probe.open(QIODevice::WriteOnly))
-    return false;
-  probe.close();
-  probe.remove();
-  return true;
-}
-
 enum TSetup { suContent, suDirectory, suUnreadable, suMissing };
 
-#ifdef Q_OS_WIN
-// A file another program holds open and shares with nobody, as long as this lives: on
-// Windows it can then be neither read nor replaced.
-class TLockedFile {
-public:
-  explicit TLockedFile(const QString &AName)
-      : FHandle(CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(AName).utf16()),
-                            GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr)) {}
-  ~TLockedFile() {
-    if (Locked())
-      CloseHandle(FHandle);
-  }
-  bool Locked() const { return FHandle != INVALID_HANDLE_VALUE; }
-
-private:
-  HANDLE FHandle;
-};
-#endif
 
 } // namespace
 
@@ -676,13 +605,8 @@ void TestPictures::RefusesBadFiles_data() {
   QTest::newRow("PNG named .png") << "picture.png" << PngBytes() << suContent << unknown;
   QTest::newRow("no extension") << "picture" << jpeg << suContent << unknown;
   QTest::newRow("folder named .jpg") << "folder.jpg" << QByteArray() << suDirectory << QStringLiteral("mappa");
-#ifdef Q_OS_WIN
-  // Windows lets nobody read a file that another program holds open without sharing it.
-  QTest::newRow("locked by another program") << "locked.jpg" << jpeg << suUnreadable
-                                             << QStringLiteral("nem olvasható");
-#else
-  QTest::newRow("unreadable") << "locked.jpg" << jpeg << suUnreadable << QStringLiteral("jogosultság");
-#endif
+  // No permission to read it, or (Windows) another program holding it open.
+  QTest::newRow("unreadable") << "locked.jpg" << jpeg << suUnreadable << UnreadableReason();
   QTest::newRow("missing") << "missing.jpg" << QByteArray() << suMissing << QStringLiteral("nem létezik");
 }
 
@@ -693,9 +617,7 @@ void TestPictures::RefusesBadFiles() {
   QFETCH(QString, reason);
 
   const QString file = Path(name);
-#ifdef Q_OS_WIN
-  std::unique_ptr<TLockedFile> lock;
-#endif
+  std::unique_ptr<TFileSetup> unreadable;
   switch (setup) {
   case suContent:
     Write(name, content);
@@ -705,12 +627,8 @@ void TestPictures::RefusesBadFiles() {
     break;
   case suUnreadable:
     Write(name, content);
-#ifdef Q_OS_WIN
-    lock = std::make_unique<TLockedFile>(file);
-    QVERIFY(lock->Locked());
-#else
-    QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
-#endif
+    unreadable = MakeUnreadable(file);
+    QVERIFY(unreadable);
     break;
   case suMissing:
     break;
@@ -724,7 +642,7 @@ void TestPictures::RefusesBadFiles() {
   QString message;
   QImage preview;
   const auto load = [&] {
-    readable = setup == suUnreadable && CanRead(file);
+    readable = unreadable && !unreadable->KeepsOut();
     try {
       picture.LoadFromFile(file);
       loaded = true;
@@ -874,39 +792,15 @@ void TestPictures::PreviewFitsBox() {
 void TestPictures::FailedSaveKeepsOldFile_data() {
   QTest::addColumn<QString>("failure");
   QTest::addColumn<bool>("jpeg");
-#ifdef Q_OS_WIN
-  // Windows has no limit on a process's file size, and a folder's read-only flag keeps
-  // nothing out; another program holding the picture open keeps it from being replaced.
-  const auto failures = {"target locked by another program", "target is a folder", "missing folder"};
-#else
-  const auto failures = {"file too large", "read-only folder", "target is a folder", "missing folder"};
-#endif
-  for (const char *failure : failures) {
+  // "cannot be replaced": the folder read-only, or (Windows) the picture held open by
+  // another program.
+  for (const char *failure : {"disk full half way", "cannot be replaced", "target is a folder", "missing folder"}) {
     QTest::addRow("%s, BMP", failure) << QString::fromLatin1(failure) << false;
     QTest::addRow("%s, JPEG", failure) << QString::fromLatin1(failure) << true;
   }
   // libjpeg's own limit on a side, refused before a byte is written.
   QTest::addRow("wider than JPEG allows, JPEG") << QStringLiteral("wider than JPEG allows") << true;
 }
-
-#ifdef Q_OS_LINUX
-// Restores the file size limit and SIGXFSZ's action when the test ends, however it ends.
-struct TFileSizeLimit {
-  rlimit Old{};
-  void (*OldHandler)(int) = SIG_DFL;
-  explicit TFileSizeLimit(rlim_t ABytes) {
-    getrlimit(RLIMIT_FSIZE, &Old);
-    OldHandler = std::signal(SIGXFSZ, SIG_IGN); // writes then fail with EFBIG instead
-    rlimit limit = Old;
-    limit.rlim_cur = ABytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Old);
-    std::signal(SIGXFSZ, OldHandler);
-  }
-};
-#endif
 
 void TestPictures::FailedSaveKeepsOldFile() {
   QFETCH(QString, failure);
@@ -926,29 +820,21 @@ void TestPictures::FailedSaveKeepsOldFile() {
   const QByteArray noise = Garbage(256 * 256 * 4);
   memcpy(source.bits(), noise.constData(), size_t(noise.size()));
 
-#ifdef Q_OS_LINUX
-  std::unique_ptr<TFileSizeLimit> limit;
-#else
-  std::unique_ptr<TLockedFile> lock;
-#endif
+  std::unique_ptr<TFileSetup> setup;
   if (failure == QLatin1String("wider than JPEG allows")) {
     writeOld(target);
     source = QImage(65501, 1, QImage::Format_RGB32);
     source.fill(Qt::gray);
-#ifdef Q_OS_LINUX
-  } else if (failure == QLatin1String("file too large")) {
-    // The disk fills up half way: the write fails after the old file's size.
+  } else if (failure == QLatin1String("disk full half way")) {
+    // The write fails after the old file's size.
     writeOld(target);
-    limit = std::make_unique<TFileSizeLimit>(16384);
-#else
-  } else if (failure == QLatin1String("target locked by another program")) {
+    setup = LimitFileSize(16384);
+    if (!setup)
+      QSKIP("this system sets no limit on a file's size");
+  } else if (failure == QLatin1String("cannot be replaced")) {
     writeOld(target);
-    lock = std::make_unique<TLockedFile>(target);
-    QVERIFY(lock->Locked());
-#endif
-  } else if (failure == QLatin1String("read-only folder")) {
-    writeOld(target);
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    setup = MakeIrreplaceable(target);
+    QVERIFY(setup);
   } else if (failure == QLatin1String("target is a folder")) {
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("picture") + ext));
     writeOld(target + QStringLiteral("/inside.txt"));
@@ -957,10 +843,10 @@ void TestPictures::FailedSaveKeepsOldFile() {
   }
 
   bool saved = false;
-  bool writable = false;
+  bool keptOut = true;
   QString message;
   const auto save = [&] {
-    writable = failure == QLatin1String("read-only folder") && CanWriteIn(dir.path());
+    keptOut = !setup || setup->KeepsOut();
     try {
       if (jpeg)
         SaveJpegToFile(source, target);
@@ -971,24 +857,16 @@ void TestPictures::FailedSaveKeepsOldFile() {
       message = e.Message();
     }
   };
-  // The old file itself stays writable: only a save that writes over it in place gets through.
-  if (failure != QLatin1String("read-only folder"))
+  if (failure != QLatin1String("cannot be replaced"))
     save();
-  else if (!WithoutRootPowers(save) || writable) {
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSKIP("the folder stays writable: root cannot give up its file capabilities here");
-  }
-#ifdef Q_OS_LINUX
-  limit.reset();
-#else
-  lock.reset();
-#endif
+  else if (!WithoutRootPowers(save) || !keptOut)
+    QSKIP("the picture stays replaceable: root cannot give up its file capabilities here");
+  setup.reset();
   QVERIFY2(!saved, "the save succeeded");
   QVERIFY2(message.contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(target))), qPrintable(message));
   QVERIFY2(message.contains(QStringLiteral("nem menthető")), qPrintable(message));
   if (failure == QLatin1String("wider than JPEG allows"))
     QVERIFY2(message.contains(QStringLiteral("65500 × 65500")), qPrintable(message));
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   const QString kept = failure == QLatin1String("target is a folder") ? target + QStringLiteral("/inside.txt") : target;
   if (failure == QLatin1String("missing folder")) {

@@ -5,6 +5,7 @@
 // message box width, keys.
 #include "forms/FrmNevjegy.h"
 #include "forms/FrmUj.h"
+#include "game/rules/uSzabalyok.h"
 #include "tests/Probe.h"
 #include "tests/TestSupport.h"
 
@@ -93,11 +94,12 @@ private slots:
     QCOMPARE(FForm->isMaximized(), Desktop().Maximises);
     QTRY_COMPARE_WITH_TIMEOUT(Outside(FForm.get()).Outer(), screen, 20000);
     auto probe = Probe();
-    QTRY_COMPARE_WITH_TIMEOUT(probe.DialogHeight(), FForm->ClientHeight() - 60, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        probe.DialogBounds(),
+        DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), FForm->ClientHeight())), FForm->Width(),
+                     screen.left()),
+        20000);
     QVERIFY(FForm->ClientHeight() > screen.height() - 120);
-    QCOMPARE(probe.DialogWidth(), int(std::llrint((FForm->ClientHeight() - 60) * 1.3333333333333333334L)));
-    QCOMPARE(probe.DialogTop(), FForm->ClientOrigin().y() + 30);
-    QCOMPARE(probe.DialogLeft(), (FForm->Width() - probe.DialogWidth()) / 2);
     QVERIFY(FForm->ClientOrigin().y() > Outside(FForm.get()).Outer().top()); // below the menu bar
   }
 

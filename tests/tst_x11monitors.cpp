@@ -3,6 +3,7 @@
 // dialog opens on the second, with the bounds measured there, and the board's scale
 // follows the second's size.
 #include "forms/FrmJelenlegi.h"
+#include "game/rules/uSzabalyok.h"
 #include "tests/Probe.h"
 #include "tests/TestSupport.h"
 #include "tests/XOutside.h"
@@ -64,10 +65,11 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(Outer(), FSecond, 20000);
     // The dialogs' common geometry, measured again there.
     auto probe = Probe();
-    QTRY_COMPARE_WITH_TIMEOUT(probe.DialogHeight(), FForm->ClientHeight() - 60, 20000);
-    QCOMPARE(probe.DialogWidth(), int(std::llrint(probe.DialogHeight() * 1.3333333333333333334L)));
-    QCOMPARE(probe.DialogTop(), FForm->ClientOrigin().y() + 30);
-    QCOMPARE(probe.DialogLeft(), FSecond.left() + (1280 - probe.DialogWidth()) / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        probe.DialogBounds(),
+        DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), FForm->ClientHeight())), FForm->Width(),
+                     FSecond.left()),
+        20000);
   }
 
   void everyDialogOpensThere() {

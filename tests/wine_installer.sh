@@ -14,7 +14,7 @@
 set -u
 setup=$1
 winprobe=$2
-source "$(dirname "$0")/wine_outside.sh"
+source "$(dirname "$0")/outside.sh" wine
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanka'
 # A value of the uninstall key, as reg.exe shows it: "TYPE DATA".
@@ -52,11 +52,9 @@ actual=$(($(du -sk "$unixfolder" | cut -f1)))
   fail "EstimatedSize is $size KB, the folder holds $actual KB"
 
 echo "the installed program"
-(cd "$work" && exec wine "$folder\\zorvanka.exe" 2>"$work/stderr") &
-pid=$!
+start_program "$folder\\zorvanka.exe"
 main=$(window Zorvanka) || fail "the installed program shows no window"
-read -r _ _ _ _ _ _ _ _ zoomed <<<"$(bounds "$main")"
-[ "$zoomed" = 1 ] || fail "its main window is not maximised"
+maximised "$main" || fail "its main window is not maximised"
 sleep 0.5
 quit_cleanly
 echo "  it started maximised"

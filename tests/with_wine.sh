@@ -3,11 +3,18 @@
 # private Xvfb (1600 x 1000) with Wine's virtual desktop on it, in which every Windows
 # program of the run opens, with Windows' own frames, menus and placement; and a Wine prefix
 # of its own (a fresh Windows user profile and registry), made for the run and removed after.
-#   usage: with_wine.sh COMMAND [ARGS...]
+#   usage: with_wine.sh [--dpi DPI] COMMAND [ARGS...]
+# DPI: Windows' logical dots per inch for the screen (LogPixels; 96 when not given, as
+# Windows has it at 100 %; 144 is 150 %), set in the prefix before any program starts.
 # Exports DISPLAY, WINEPREFIX and WINEDEBUG (Wine's own notes silenced); `wine PROGRAM.exe`
 # then runs a program on that desktop and hands back its exit status. Takes the desktop and
 # every Wine process down when the command ends, however it ends.
 set -u
+dpi=""
+if [ "${1:-}" = --dpi ]; then
+  dpi=$2
+  shift 2
+fi
 for tool in wine wineserver; do
   command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
@@ -46,5 +53,9 @@ timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >
   echo "Wine's virtual desktop could not be set up" >&2
   exit 1
 }
+if [ -n "$dpi" ]; then
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+    { echo "Wine's screen could not be set to $dpi dpi" >&2; exit 1; }
+fi
 timeout 30 wineserver -w # the registry is written before the first program reads it
 "$@"

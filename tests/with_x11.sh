@@ -3,7 +3,7 @@
 # nested in Xvfb), for the tests that need a real display: maximising, window frames,
 # activation, monitors.
 #   usage: with_x11.sh [--wm DESKTOP] [--monitors WxH+X+Y,...] PROGRAM [ARGS...]
-# DESKTOP: openbox (the default), metacity, kwin, i3, fluxbox, wmaker, none, mutter-wayland,
+# DESKTOP: openbox (the default), metacity, kwin, i3, fluxbox, wmaker, pekwm, none, mutter-wayland,
 # kwin-wayland
 # (scripts/xdisplay.sh). With monitors, the screen is as large as they are together.
 set -u

@@ -9,19 +9,13 @@
 set -u
 program=$1
 starts=${2:-10}
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
-trap 'exit 143' TERM INT HUP
-
-source "$(dirname "$0")/x11_outside.sh"
+source "$(dirname "$0")/outside.sh" x11
 
 read -r wx wy ww wh <<<"$(workarea)"
 for ((start = 1; start <= starts; start++)); do
-  env -u QT_QPA_PLATFORM "$program" 2>"$work/stderr" &
-  pid=$!
+  start_program "$program"
   main=$(window Zorvanka) || fail "start $start: no window named Zorvanka"
-  covers "$main" "$wx $wy $ww $wh" || fail "start $start: the main window does not cover the work area"
+  covering "$main" "$wx" "$wy" "$ww" "$wh" || fail "start $start: the main window does not cover the work area"
   menu 115 1
   about=$(window Névjegy) || fail "start $start: no About box"
   came=$(($(now) - picked))

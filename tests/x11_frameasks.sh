@@ -8,17 +8,11 @@
 set -u
 program=$1
 mutewm=$2
-work=$(mktemp -d)
-pid=""
-trap 'rm -rf "$work"' EXIT
-trap 'exit 143' TERM INT HUP
-
-source "$(dirname "$0")/x11_outside.sh"
+source "$(dirname "$0")/outside.sh" x11
 
 stand_in_wm "$mutewm"
 
-env -u QT_QPA_PLATFORM "$program" 2>"$work/stderr" &
-pid=$!
+start_program "$program"
 main=$(window Zorvanka) || fail "no window named Zorvanka"
 sleep 1
 times=""

@@ -9,21 +9,16 @@
 #     manager does), that size stays: the correction is only for what was kept as asked.
 #   usage: x11_frames.sh PROGRAM MUTEWM
 set -u
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-trap 'exit 143' TERM INT HUP
-source "$(dirname "$0")/x11_outside.sh"
+source "$(dirname "$0")/outside.sh" x11
 program=$1
-pid=""
 
 # Runs the program under MuteWm with the options given and opens the About box: $about is
 # its window, $main the main window's.
 about_under() {
   stand_in_wm "$@"
-  env -u QT_QPA_PLATFORM "$program" 2>"$work/stderr" &
-  pid=$!
+  start_program "$program"
   main=$(window Zorvanka) || fail "no window named Zorvanka"
-  covers "$main" "0 0 $screen" || fail "the main window is at $(outer "$(bounds "$main")"), not covering the screen"
+  covering "$main" 0 0 $screen || fail "the main window is at $(outer "$(bounds "$main")"), not covering the screen"
   menu 115 1
   about=$(window Névjegy) || fail "no About box"
 }

@@ -9,42 +9,24 @@
 set -u
 program=$1
 starts=${2:-20}
-pid=""
-trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null' EXIT
-
-source "$(dirname "$0")/x11_outside.sh"
-
-# Whether the window manager has the window $window maximised.
-maximised() {
-  local state
-  state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
-  [[ $state == *_NET_WM_STATE_MAXIMIZED_HORZ* && $state == *_NET_WM_STATE_MAXIMIZED_VERT* ]]
-}
+source "$(dirname "$0")/outside.sh" x11
 
 for ((start = 1; start <= starts; start++)); do
-  "$program" 2>/dev/null &
-  pid=$!
-  window=$(window Zorvanka) || { echo "FAIL: start $start: no window titled Zorvanka"; exit 1; }
+  start_program "$program"
+  window=$(window Zorvanka) || fail "start $start: no window titled Zorvanka"
   # Maximised by the window manager (it may take its time on a loaded machine), and still
   # so a moment later, after whatever it does next.
   for i in $(seq 1 200); do
-    maximised && break
+    maximised "$window" && break
     sleep 0.1
   done
   sleep 0.8
-  if ! maximised; then
-    echo "FAIL: start $start: the main window is not maximised ($(xprop -id "$window" _NET_WM_STATE 2>/dev/null))"
-    xwininfo -id "$window" | grep -E 'Absolute|Width|Height'
-    exit 1
-  fi
+  maximised "$window" || fail "start $start: the main window is not maximised: outer $(outer "$(bounds "$window")")"
   kill "$pid"
   wait "$pid" 2>/dev/null
   pid=""
   # The X server takes the window down after the program has gone: the next start must not
   # find this one (10 s at most).
-  for i in $(seq 1 100); do
-    xwininfo -id "$window" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  gone Zorvanka || fail "start $start: the main window stays after the program ended"
 done
 echo "maximised at each of $starts starts"

@@ -12,11 +12,7 @@
 #   usage: x11_wholerun.sh PROGRAM
 set -u
 program=$1
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
-
-source "$(dirname "$0")/x11_outside.sh"
+source "$(dirname "$0")/outside.sh" x11
 
 # Opens the "Játék" menu of the main window by a click and picks the item that many
 # steps down.
@@ -31,46 +27,14 @@ game_menu() {
   press Return
 }
 
-# Types a file name into the file dialog that is up and confirms it. On a slow machine the
-# name's completion list may still be up and take the first Return: then it is pressed
-# again, as long as the file dialog is still the active window.
-answer_file_dialog() {
-  local pattern='^(Megnyitás|Mentés|Open|Save)' i
-  active "$pattern"
-  sleep 0.5
-  xdotool type --delay 20 "$1"
-  sleep 0.8
-  press Return
-  for i in $(seq 1 5); do
-    sleep 1
-    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $pattern ]] || return 0
-    press Return
-  done
-}
-
 start() {
-  "$@" 2>"$work/stderr" &
-  pid=$!
+  start_program "$@"
   active '^Zorvanka$'
   sleep 1
 }
 
 # Waits for the program to end (at most 120 s: a sanitizer build checks for leaks at exit).
-finish() {
-  local i status
-  for i in $(seq 1 1200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-  wait "$pid"
-  status=$?
-  pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  if grep -E "Sanitizer|runtime error:" "$work/stderr" >/dev/null; then
-    fail "the sanitizer reported"
-  fi
-}
+finish() { ends_cleanly 120; }
 
 convert -size 400x300 gradient:navy-orange "BMP3:$work/kep.bmp" || fail "no picture to play with"
 head -c 4000 /dev/urandom >"$work/zaj.jpg"
@@ -80,7 +44,7 @@ start "$program"
 game_menu 1                                   # Új...
 active '^Új$'
 press space                                    # Megnyitás...
-answer_file_dialog "$work/kep.bmp"
+answer_file_dialog Megnyitás "$work/kep.bmp"
 active '^Új$'
 press Tab Up Up Tab Up Tab space               # 4 x 3, Ok
 active '^Zorvanka$'
@@ -91,11 +55,11 @@ press Return
 press j                                        # Jelenlegi...
 active '^Jelenlegi$'
 press Tab space                                # Mentés...
-answer_file_dialog "$work/mentett.bmp"
+answer_file_dialog "Mentés másként" "$work/mentett.bmp"
 active '^Jelenlegi$'
 [ -s "$work/mentett.bmp" ] || fail "the picture was not saved"
 press space                                    # Mentés... once more, into a missing folder
-answer_file_dialog "$work/nincs/mentett.bmp"
+answer_file_dialog "Mentés másként" "$work/nincs/mentett.bmp"
 active '^Zorvanka$'                           # the error report
 press Return
 active '^Jelenlegi$'
@@ -104,7 +68,7 @@ press Tab space                                # Ok
 game_menu 1                                   # Új..., an undecodable file
 active '^Új$'
 press space
-answer_file_dialog "$work/zaj.jpg"
+answer_file_dialog Megnyitás "$work/zaj.jpg"
 active '^Zorvanka$'                           # the error report
 press Return
 active '^Új$'
@@ -123,7 +87,7 @@ active '^Zorvanka$'
 press Return
 active '^Új$'
 press space                                    # Megnyitás...
-answer_file_dialog "$work/kep.bmp"
+answer_file_dialog Megnyitás "$work/kep.bmp"
 active '^Új$'
 press Tab Tab Tab space                        # 2 x 2, Ok
 active '^Zorvanka$'
@@ -159,14 +123,14 @@ start env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOM
 game_menu 1
 active '^Új$'
 press space
-answer_file_dialog "$work/kep.bmp"
+answer_file_dialog Megnyitás "$work/kep.bmp"
 active '^Új$'
 press Tab Up Up Tab Up Tab space
 active '^Zorvanka$'
 press j
 active '^Jelenlegi$'
 press Tab space
-answer_file_dialog "$home/mentett.bmp"
+answer_file_dialog "Mentés másként" "$home/mentett.bmp"
 active '^Jelenlegi$'
 [ -s "$home/mentett.bmp" ] || fail "the picture was not saved"
 kill -TERM "$pid"

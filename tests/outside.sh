@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# Driving the program from outside, as a player would, for the test scripts that source this:
+#   source tests/outside.sh x11|wine
+# It loads the driver that reaches the window system (outside_x11.sh: an X display and its
+# window manager, through xdotool, xwininfo and xprop; outside_wine.sh: Wine's virtual
+# desktop, through WinProbe), checks that it defines every function of the list below, and
+# does what every such script starts with: the test is skipped (exit 77) where the desktop
+# is missing; $work is a folder of its own; $pid is the program once started; however the
+# script ends, the program and the helpers in $outside_pids are killed and $work goes.
+# Then the helpers built on the driver alone, the same on every window system.
+#
+# The caller may set before sourcing: $winprobe (WinProbe.exe, for Wine) and $dialogbounds
+# (the DialogBounds tool of the tests, which prints the game dialogs' common bounds).
+
+# What a driver offers, and all that the steps of a run may ask of a window system:
+#   desktop_ready            status 0 where the desktop is there to drive
+#   desktop_name             the desktop, for the messages
+#   start_program PROG ARGS  starts the program in the background, its error output into
+#                            $work/stderr, and sets $pid
+#   window TITLE             the first visible window with this exact title (an extended
+#                            regular expression on X11), waiting for it; status 1 when none
+#                            comes or the program ends first
+#   shown TITLE              whether one is up now
+#   gone TITLE               waits until none is up; status 1 when one stays
+#   bounds W                 "X Y W H LEFT RIGHT TOP BOTTOM": the client area on the screen
+#                            and the frame round it, in the screen's pixels
+#   maximised W              whether the window system has it maximised
+#   covering W X Y W H       waits until the window covers the work area given as a
+#                            maximised window does there; status 1 when it does not
+#   workarea                 "X Y W H" of the primary monitor's work area
+#   scale                    the screen's pixels to one of the program's (1, 1.5, ...)
+#   click_at X Y             a left click at a point of the screen
+#   focus W                  gives the window the keyboard
+#   press KEY...             keys to the window that has the keyboard (Return, Escape, Tab,
+#                            space, Up, Down, Left, Right, F5, F10, a letter)
+#   type_text TEXT           the text, typed
+#   native_path FILE         the file's name as the program is given it
+#   profile                  what the user's settings and folders hold, one line an item
+#   show_windows             every window on the desktop, for a failure's report
+#   screenshot FILE          the whole desktop as a picture
+#   restore_main W           the main window restored from maximised; status 2 where the
+#                            driver cannot ask for it
+#   dialog_bounds CX CY CW CH OUTERWIDTH AREALEFT FROM TO
+#                            the game dialogs' common bounds for a main window with this
+#                            client area (menu bar included), outer width and work area's
+#                            left edge, in the screen's pixels, for each height of the menu
+#                            bar from FROM to TO of the program's pixels: "MENUBAR X Y W H"
+OUTSIDE_DRIVER_FUNCTIONS=(desktop_ready desktop_name start_program window shown gone bounds maximised covering
+  workarea scale click_at focus press type_text native_path profile show_windows screenshot restore_main
+  dialog_bounds)
+
+outside_driver=${1:?usage: source outside.sh x11|wine}
+source "$(dirname "${BASH_SOURCE[0]}")/outside_$outside_driver.sh" ||
+  { echo "FAIL: no driver named $outside_driver"; exit 1; }
+for outside_function in "${OUTSIDE_DRIVER_FUNCTIONS[@]}"; do
+  declare -F "$outside_function" >/dev/null ||
+    { echo "FAIL: the $outside_driver driver has no function $outside_function"; exit 1; }
+done
+unset outside_function
+
+desktop_ready || { echo "no desktop to drive ($outside_driver): skipped"; exit 77; }
+work=$(mktemp -d)
+pid=""
+outside_pids=()
+outside_failed=""
+outside_end() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  local p
+  for p in "${outside_pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap outside_end EXIT
+trap 'exit 143' TERM INT HUP
+
+# A fault that ends the run at once, with what the program said and what the desktop shows.
+fail() {
+  echo "FAIL ($(desktop_name)): $*"
+  outside_report
+  exit 1
+}
+
+# A fault after which the run goes on, so that it shows what else is wrong; the run fails
+# at its end (outside_result).
+fault() {
+  echo "FAIL ($(desktop_name)): $*"
+  [ -n "$outside_failed" ] || outside_report
+  outside_failed="${outside_failed}  $*"$'\n'
+}
+
+outside_report() {
+  [ -s "$work/stderr" ] && { echo "--- program's error output:"; cat "$work/stderr"; }
+  echo "--- windows on the desktop:"
+  show_windows
+  [ -n "${ZORVANKA_SHOT:-}" ] && screenshot "$ZORVANKA_SHOT"
+}
+
+# Ends the run: PASS, or every fault met on the way.
+outside_result() {
+  if [ -n "$outside_failed" ]; then
+    echo "FAIL ($(desktop_name)), all faults of the run:"
+    printf '%s' "$outside_failed"
+    exit 1
+  fi
+  echo "PASS"
+}
+
+# Outer bounds "X Y W H" from bounds() (the fields after the frame are left aside).
+outer() {
+  local x y w h l r t b
+  read -r x y w h l r t b _ <<<"$1"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Waits until the outer bounds of window $1 are "X Y W H" ($2) and stay so a moment (20 s at
+# most; a window manager may show a window first and place it a moment later).
+settles() {
+  local end=$((SECONDS + 20)) same=0
+  while [ $SECONDS -lt $end ]; do
+    if [ "$(outer "$(bounds "$1")")" = "$2" ]; then
+      same=$((same + 1))
+      [ $same -ge 5 ] && return 0
+    else
+      same=0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The screen's pixels for this many of the program's, rounded.
+px() { awk -v v="$1" -v s="$outside_scale" 'BEGIN { r = v * s; printf "%d\n", r < 0 ? r - 0.5 : r + 0.5 }'; }
+# The program's pixels for this many of the screen's, rounded (as Qt takes a window's size).
+program_px() { awk -v v="$1" -v s="$outside_scale" 'BEGIN { r = v / s; printf "%d\n", r < 0 ? r - 0.5 : r + 0.5 }'; }
+outside_scale=$(scale)
+
+# How far two bounds "X Y W H" may lie apart and still be the same: none where the program's
+# pixels are the screen's; where they are scaled, a pixel each way, as the program's figures
+# are rounded to the screen's on the way (the client area and the frame apart).
+slack() { awk -v s="$outside_scale" 'BEGIN { print (s == int(s) ? 0 : 1) }'; }
+# Whether "X Y W H" $1 and $2 are the same bounds, give or take $3 pixels a figure.
+near() {
+  awk -v a="$1" -v b="$2" -v t="${3:-0}" 'BEGIN { n = split(a, p, " "); split(b, q, " ");
+    for (i = 1; i <= n; i++) { d = p[i] - q[i]; if (d < -t || d > t) exit 1 } }'
+}
+
+# A click at a point of window $1's client area given in the program's pixels.
+click() {
+  local x y
+  read -r x y _ <<<"$(bounds "$1")"
+  click_at $((x + $(px "$2"))) $((y + $(px "$3")))
+}
+
+# Keys to window $1, which is given the keyboard first.
+keys() {
+  local w=$1
+  shift
+  focus "$w"
+  press "$@"
+}
+
+# Opens the main window's menu whose title lies that many of the program's pixels into the
+# menu bar and picks its item N, counted among the items enabled then (the keys pass over a
+# disabled one), or with -1 its last item. Sets $picked, the time.
+menu() {
+  click "$main" "$1" 8
+  sleep 0.5
+  local keys=(Up) i
+  if [ "$2" -gt 0 ]; then
+    keys=()
+    for ((i = 0; i < $2; i++)); do keys+=(Down); done
+  fi
+  press "${keys[@]}" Return
+  picked=$(now)
+}
+
+# Milliseconds since the epoch, for the time a window takes to come.
+now() { date +%s%3N; }
+
+# Where a game dialog's 75-pixel buttons go across a client area $1 wide: the left edge of
+# one centred on third $2 (1 or 2), rounded to the nearest, ties to even.
+at_third() {
+  awk -v w="$1" -v n="$2" 'BEGIN { v = w / 3 * n - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }'
+}
+
+# Types a file name into the file dialog with this title, chooses the file type entry given
+# (counted from 1; the first if none) and confirms it. On a slow machine the name's
+# completion list may still be up and take the first Return: then it is pressed again.
+answer_file_dialog() {
+  local dialog i downs=()
+  dialog=$(window "$1") || fail "no file dialog named $1"
+  sleep 0.5
+  focus "$dialog"
+  type_text "$2"
+  sleep 0.5
+  for ((i = 1; i < ${3:-1}; i++)); do downs+=(Down); done
+  [ ${#downs[@]} -gt 0 ] && press Tab "${downs[@]}" # the file type below the name
+  press Return
+  for i in 1 2 3; do
+    gone "$1" && return 0
+    press Return
+  done
+  fail "the file dialog did not take $2"
+}
+
+# Waits for the program to end (at most $1 seconds, 60 if not given: a sanitizer build
+# checks for leaks at exit), which must be with exit status 0 and without a sanitizer's
+# report.
+ends_cleanly() {
+  local end=$((SECONDS + ${1:-60})) status
+  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ $status = 0 ] || fail "the program ended with exit status $status"
+  grep -E "Sanitizer|runtime error:" "$work/stderr" >/dev/null 2>&1 && fail "the sanitizer reported"
+  return 0
+}
+
+# "Kilépés", the last item of its menu: the program ends, with exit status 0, within a minute.
+quit_cleanly() {
+  menu 20 -1
+  ends_cleanly 60
+  echo "the program ended with exit status 0"
+}
+
+# Fails with the message $2 where the profile differs from $1 (an earlier profile()),
+# showing what changed.
+same_profile() {
+  local left
+  left=$(diff <(echo "$1") <(profile) | grep '^[<>]')
+  if [ -n "$left" ]; then
+    echo "the settings or the profile changed ('<' before, '>' now):"
+    echo "$left"
+    fail "$2"
+  fi
+}
