@@ -281,8 +281,7 @@ void TFrameKeeper::FrameNews() {
   // Maximised as the window manager has it: the state Qt reports is the one asked for until
   // the window manager says otherwise, and a window manager may pass through the normal
   // state before it maximises.
-  if (FAwaitMaximised && FWindow->isMaximized() && FWindow->screen() &&
-      FWindow->geometry().marginsAdded(*reported) == FWindow->screen()->availableGeometry())
+  if (FAwaitMaximised && FWindow->isMaximized() && CoversArea(ClientBounds().marginsAdded(*reported)))
     FAwaitMaximised = false;
   if (!FAssumed)
     FAssumed = *reported; // shown before anything was reckoned with a frame
@@ -339,6 +338,13 @@ QRect TFrameKeeper::Area() const {
   return screen ? screen->availableGeometry() : QRect();
 }
 
+bool TFrameKeeper::CoversArea(const QRect &AOuter) const {
+  // As a maximised window does: its frame round the area, or (Windows) its borders beyond it.
+  const QRect area = Area();
+  return area.isValid() && AOuter.contains(area) && AOuter.width() - area.width() <= 2 * MaxFrameMargin &&
+         AOuter.height() - area.height() <= 2 * MaxFrameMargin;
+}
+
 void TFrameKeeper::StartMaximised(const QRect &ARestored) {
   FMaximising = true;
   if (WindowManagerMaximises()) {
@@ -365,7 +371,7 @@ void TFrameKeeper::MaximiseNews(bool AProgramChoseState) {
   // Maximised, and as large as that makes it: a window manager may report the state before
   // the size, or drop the state for a moment while it takes the window on. A window that
   // covers the area itself takes what it gets (a tiling window manager's tile).
-  if (Maximised() && (OuterBounds() == Area() || FCovers)) {
+  if (Maximised() && (CoversArea(OuterBounds()) || FCovers)) {
     FMaximisedSeen = true;
     if (OnMaximised)
       OnMaximised();

@@ -102,6 +102,7 @@ private:
   void CorrectOnce();
   void MaximiseNews(bool AProgramChoseState);
   QRect Area() const;
+  bool CoversArea(const QRect &AOuter) const;
 
   QWidget *FWindow;
   QSize FOuter;
