@@ -169,21 +169,9 @@ bash "$ZORVANKA_ROOT/tests/with_wine.sh" bash "$ZORVANKA_ROOT/tests/wine_install
 zorvanka_stage "building the packages again from a copy of the sources elsewhere: the same bytes?"
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT
-copy="$again/another/folder/zorvanka"
-(
-  umask 077
-  zorvanka_copy_sources "$ZORVANKA_ROOT" "$copy"
-  CCACHE_DISABLE=1 "$copy/scripts/windows.sh"
-) >"$again/log" 2>&1 || {
-  cat "$again/log" >&2
+zorvanka_build_again "$ZORVANKA_ROOT" "$again" package "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" \
+  "$ZORVANKA_ROOT/package/zorvanka-$version-windows-x64.zip" -- scripts/windows.sh || {
+  [ $? = 1 ] && echo "the two builds of the Windows packages differ" >&2
   exit 1
 }
-status=0
-for file in "zorvanka-$version-setup.exe" "zorvanka-$version-windows-x64.zip"; do
-  one=$(sha256sum <"$ZORVANKA_ROOT/package/$file" | cut -d' ' -f1)
-  two=$(sha256sum <"$copy/package/$file" | cut -d' ' -f1)
-  echo "$file: sha256 $one here, $two from the copy"
-  [ "$one" = "$two" ] || status=1
-done
-[ $status = 0 ] || { echo "the two builds of the Windows packages differ" >&2; exit 1; }
 zorvanka_stage "the Windows tests passed"
