@@ -61,13 +61,13 @@ zorvanka_build() {
 # posix threads, nasm for libjpeg-turbo's SIMD code, icoutils for the program's icon, what unpacks and builds Debian's source
 # packages of the libraries (Qt's build runs the host's moc, rcc and uic), NSIS for the
 # installer and zip for the portable archive. The tests run the Windows programs under Wine,
-# on a private X display, and look into the packages: 7z unpacks the installer, unzip the zip,
-# strings (binutils) reads the program's UTF-16 texts.
+# on a private X display, and look into the program and the packages: xmllint reads its
+# manifest, 7z unpacks the installer, unzip the zip.
 ZORVANKA_WINDOWS_DEPS=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools nasm cmake
   ninja-build dpkg-dev patch autoconf automake libtool autopoint gettext pkgconf qt6-base-dev
   qt6-base-dev-tools qt6-translations-l10n icoutils nsis zip)
 ZORVANKA_WINDOWS_TEST_DEPS=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick unzip
-  p7zip-full binutils)
+  libxml2-utils p7zip-full)
 
 # The time every file of a package carries, for builds that come out the same wherever and
 # whenever they are made: SOURCE_DATE_EPOCH as given, else the last commit's time, else (a

@@ -153,8 +153,13 @@ ls -l "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" "$ZORVANKA_ROOT/packa
 [ "$mode" = --test ] || exit 0
 
 # --- The tests ---------------------------------------------------------------------------------
-# The test programs and the program itself under Wine, each run in a Windows desktop of its own
-# (tests/with_wine.sh); then the installer, installed and removed again silently.
+# No folder of this machine in the packages; then the test programs and the program itself
+# under Wine, each run in a Windows desktop of its own (tests/with_wine.sh); then the
+# installer, installed and removed again silently.
+zorvanka_stage "looking for this machine's folders in the program and the packages"
+bash "$ZORVANKA_ROOT/tests/windows_paths.sh" "$build/zorvanka.exe" \
+  "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" "$ZORVANKA_ROOT/package/zorvanka-$version-windows-x64.zip" -- \
+  "the libraries' cache=$cache" "the sources=$ZORVANKA_ROOT" "the build folder=$build" "the home folder=$HOME"
 zorvanka_stage "testing under Wine: the test programs, the program in Wine's virtual desktop"
 # The libjpeg-turbo tools built for Windows with the library are the tests' reference for
 # JPEG files, on the Windows PATH (Wine adds WINEPATH to it).
