@@ -3,7 +3,7 @@
 # script would use it silently:
 #  - on a Windows older than 10 (Wine posing as Windows 7) it installs nothing: in a window it
 #    says why in Hungarian and ends when the message is closed, silently it ends at once, both
-#    with a non-zero exit code, the user's registry and profile as before;
+#    with exit code 2, the user's registry and profile as before;
 #  - "setup.exe /S" installs without asking, for this user, into
 #    %LOCALAPPDATA%\Programs\Zorvanka: the program, its licence and read-me, the uninstaller;
 #  - the Start-menu shortcut "Zorvanka" and the uninstall key of "Apps & features" exist,
@@ -15,8 +15,8 @@
 #    installer ran.
 #   usage: wine_installer.sh SETUP.exe WinProbe.exe
 set -u
-setup=$1
-winprobe=$2
+setup=$(realpath "$1")
+winprobe=$(realpath "$2")
 source "$(dirname "$0")/wine_outside.sh"
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanka'
@@ -44,7 +44,8 @@ echo "on Windows 7"
 windows_version win7
 timeout 300 wine "$setup" /S
 status=$?
-[ $status -ne 0 ] || fail "silently, the installer ended with exit code 0 on Windows 7"
+# 2: NSIS's own code for an installer its script stopped.
+[ $status = 2 ] || fail "silently, the installer ended with exit code $status on Windows 7, not 2"
 echo "  silently: exit code $status"
 (cd "$work" && exec timeout 300 wine "$setup") &
 pid=$!
@@ -58,7 +59,7 @@ probe key Return
 wait "$pid"
 status=$?
 pid=""
-[ $status -ne 0 ] || fail "in a window, the installer ended with exit code 0 on Windows 7"
+[ $status = 2 ] || fail "in a window, the installer ended with exit code $status on Windows 7, not 2"
 echo "  in a window: the message above, exit code $status once it was closed"
 timeout 60 wineserver -w
 same_profile "$before" "the installer changed the registry or the profile on Windows 7"
