@@ -86,7 +86,8 @@ fi
 # Builds the program (and, with "developer", its tests) into $1 with the libraries of $prefix.
 # Every file the build writes carries SOURCE_DATE_EPOCH's time where it carries one (the
 # linker's PE timestamp, the resource compiler's), and the folders are written into it under
-# fixed names, so the program comes out the same from the same sources wherever it is built.
+# fixed names (the libraries' as the libraries themselves name it, where Qt's headers expand a
+# file name), so the program comes out the same from the same sources wherever it is built.
 zorvanka_windows_build() {
   local build=$1 developer=$2
   shift 2
@@ -98,7 +99,7 @@ zorvanka_windows_build() {
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DZORVANKA_DEVELOPER_TARGETS="$developer" \
-    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$ZORVANKA_ROOT=. -ffile-prefix-map=$build=build" \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$prefix=/zorvanka-windows/prefix -ffile-prefix-map=$ZORVANKA_ROOT=. -ffile-prefix-map=$build=build" \
     "${launcher[@]}" >"$build.configure.log" 2>&1 || {
     cat "$build.configure.log" >&2
     return 1
