@@ -61,11 +61,13 @@ zorvanka_build() {
 # posix threads, nasm for libjpeg-turbo's SIMD code, icoutils for the program's icon, what unpacks and builds Debian's source
 # packages of the libraries (Qt's build runs the host's moc, rcc and uic), NSIS for the
 # installer and zip for the portable archive. The tests run the Windows programs under Wine,
-# on a private X display.
+# on a private X display, and look into the program and the packages: xmllint reads its
+# manifest, 7z unpacks the installer, unzip the zip.
 ZORVANKA_WINDOWS_DEPS=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools nasm cmake
   ninja-build dpkg-dev patch autoconf automake libtool autopoint gettext pkgconf qt6-base-dev
   qt6-base-dev-tools qt6-translations-l10n icoutils nsis zip)
-ZORVANKA_WINDOWS_TEST_DEPS=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick unzip)
+ZORVANKA_WINDOWS_TEST_DEPS=(wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick unzip
+  libxml2-utils p7zip-full)
 
 # The time every file of a package carries, for builds that come out the same wherever and
 # whenever they are made: SOURCE_DATE_EPOCH as given, else the last commit's time, else (a
@@ -93,4 +95,47 @@ zorvanka_copy_sources() {
   else
     tar -C "$from" --exclude='./build*' --exclude=./package -cf - . | tar -C "$to" -xf -
   fi
+}
+
+# Builds the packages a second time and compares them with the first build's, for packages
+# that must come out the same wherever, whenever and by whomever they are built: the sources
+# FROM copied (zorvanka_copy_sources) into AGAIN/another/folder/zorvanka and built there, after
+# the first build, under umask 077 and without ccache, by COMMAND run in the copy (a script of
+# the sources by its path in them, with its arguments), its output in AGAIN/log, shown where
+# it fails. Then each FILE of the first build against the file of the same name in the second
+# build's OUTPUT folder (absolute, or under the copy): both sha256 sums, and where they differ,
+# diffoscope's view of the difference (where it is installed) and status 1.
+#   usage: zorvanka_build_again FROM AGAIN OUTPUT FILE... -- COMMAND [ARGS...]
+zorvanka_build_again() {
+  local from=$1 again=$2 output=$3
+  shift 3
+  local files=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    files+=("$1")
+    shift
+  done
+  shift
+  local copy="$again/another/folder/zorvanka"
+  case "$output" in /*) ;; *) output="$copy/$output" ;; esac
+  mkdir -p "$again"
+  (
+    umask 077
+    zorvanka_copy_sources "$from" "$copy" && cd "$copy" && CCACHE_DISABLE=1 "$@"
+  ) >"$again/log" 2>&1 || {
+    cat "$again/log" >&2
+    echo "the second build ($*, in $copy) failed" >&2
+    return 2
+  }
+  local status=0 file one two
+  for file in "${files[@]}"; do
+    one=$(sha256sum <"$file" | cut -d' ' -f1)
+    two=$(sha256sum <"$output/$(basename "$file")" | cut -d' ' -f1) || two="(missing)"
+    echo "$(basename "$file"): sha256 $one from the first build, $two from the second"
+    if [ "$one" != "$two" ]; then
+      status=1
+      command -v diffoscope >/dev/null &&
+        timeout 600 diffoscope --text - "$file" "$output/$(basename "$file")" | head -n 200
+    fi
+  done
+  return $status
 }

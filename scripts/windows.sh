@@ -86,7 +86,8 @@ fi
 # Builds the program (and, with "developer", its tests) into $1 with the libraries of $prefix.
 # Every file the build writes carries SOURCE_DATE_EPOCH's time where it carries one (the
 # linker's PE timestamp, the resource compiler's), and the folders are written into it under
-# fixed names, so the program comes out the same from the same sources wherever it is built.
+# fixed names (the libraries' as the libraries themselves name it, where Qt's headers expand a
+# file name), so the program comes out the same from the same sources wherever it is built.
 zorvanka_windows_build() {
   local build=$1 developer=$2
   shift 2
@@ -98,7 +99,7 @@ zorvanka_windows_build() {
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DZORVANKA_DEVELOPER_TARGETS="$developer" \
-    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$ZORVANKA_ROOT=. -ffile-prefix-map=$build=build" \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$prefix=/zorvanka-windows/prefix -ffile-prefix-map=$ZORVANKA_ROOT=. -ffile-prefix-map=$build=build" \
     "${launcher[@]}" >"$build.configure.log" 2>&1 || {
     cat "$build.configure.log" >&2
     return 1
@@ -153,8 +154,13 @@ ls -l "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" "$ZORVANKA_ROOT/packa
 [ "$mode" = --test ] || exit 0
 
 # --- The tests ---------------------------------------------------------------------------------
-# The test programs and the program itself under Wine, each run in a Windows desktop of its own
-# (tests/with_wine.sh); then the installer, installed and removed again silently.
+# No folder of this machine in the packages; then the test programs and the program itself
+# under Wine, each run in a Windows desktop of its own (tests/with_wine.sh); then the
+# installer, installed and removed again silently.
+zorvanka_stage "looking for this machine's folders in the program and the packages"
+bash "$ZORVANKA_ROOT/tests/windows_paths.sh" "$build/zorvanka.exe" \
+  "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" "$ZORVANKA_ROOT/package/zorvanka-$version-windows-x64.zip" -- \
+  "the libraries' cache=$cache" "the sources=$ZORVANKA_ROOT" "the build folder=$build" "the home folder=$HOME"
 zorvanka_stage "testing under Wine: the test programs, the program in Wine's virtual desktop"
 # The libjpeg-turbo tools built for Windows with the library are the tests' reference for
 # JPEG files, on the Windows PATH (Wine adds WINEPATH to it).
@@ -169,21 +175,9 @@ bash "$ZORVANKA_ROOT/tests/with_wine.sh" bash "$ZORVANKA_ROOT/tests/wine_install
 zorvanka_stage "building the packages again from a copy of the sources elsewhere: the same bytes?"
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT
-copy="$again/another/folder/zorvanka"
-(
-  umask 077
-  zorvanka_copy_sources "$ZORVANKA_ROOT" "$copy"
-  CCACHE_DISABLE=1 "$copy/scripts/windows.sh"
-) >"$again/log" 2>&1 || {
-  cat "$again/log" >&2
+zorvanka_build_again "$ZORVANKA_ROOT" "$again" package "$ZORVANKA_ROOT/package/zorvanka-$version-setup.exe" \
+  "$ZORVANKA_ROOT/package/zorvanka-$version-windows-x64.zip" -- scripts/windows.sh || {
+  [ $? = 1 ] && echo "the two builds of the Windows packages differ" >&2
   exit 1
 }
-status=0
-for file in "zorvanka-$version-setup.exe" "zorvanka-$version-windows-x64.zip"; do
-  one=$(sha256sum <"$ZORVANKA_ROOT/package/$file" | cut -d' ' -f1)
-  two=$(sha256sum <"$copy/package/$file" | cut -d' ' -f1)
-  echo "$file: sha256 $one here, $two from the copy"
-  [ "$one" = "$two" ] || status=1
-done
-[ $status = 0 ] || { echo "the two builds of the Windows packages differ" >&2; exit 1; }
 zorvanka_stage "the Windows tests passed"

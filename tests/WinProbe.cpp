@@ -8,6 +8,9 @@
 //   WinProbe workarea               "X Y W H" of the primary monitor's work area, then the
 //                                   screen's "W H"
 //   WinProbe list                   every visible top-level window: number, title, bounds
+//   WinProbe text WINDOW            the texts the window shows: its title, then each child
+//                                   window's text (a message box's message, its buttons), a
+//                                   line each
 //   WinProbe focus WINDOW           brings the window to the foreground
 //   WinProbe click X Y              a left click at a point of the screen
 //   WinProbe key NAME...            keys by name (Return, Escape, Tab, space, Up, Down, Left,
@@ -70,6 +73,19 @@ BOOL CALLBACK ListWindow(HWND AWindow, LPARAM) {
   WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8, sizeof utf8, nullptr, nullptr);
   std::printf("%llu \"%s\" ", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(AWindow)), utf8);
   PrintBounds(AWindow);
+  return TRUE;
+}
+
+void PrintText(HWND AWindow) {
+  wchar_t text[4096];
+  GetWindowTextW(AWindow, text, 4096);
+  char utf8[12288];
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  std::printf("%s\n", utf8);
+}
+
+BOOL CALLBACK PrintChildText(HWND AWindow, LPARAM) {
+  PrintText(AWindow);
   return TRUE;
 }
 
@@ -199,6 +215,14 @@ int wmain(int argc, wchar_t **argv) {
   }
   if (command == L"list") {
     EnumWindows(ListWindow, 0);
+    return 0;
+  }
+  if (command == L"text" && argc == 3) {
+    const HWND window = WindowOf(argv[2]);
+    if (!IsWindow(window))
+      return 1;
+    PrintText(window);
+    EnumChildWindows(window, PrintChildText, 0);
     return 0;
   }
   if (command == L"focus" && argc == 3) {

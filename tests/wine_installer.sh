@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine (run under with_wine.sh), as a user or an administrator's
 # script would use it silently:
+#  - on a Windows older than 10 (Wine posing as Windows 7) it installs nothing: in a window it
+#    says why in Hungarian and ends when the message is closed, silently it ends at once, both
+#    with exit code 2, the user's registry and profile as before;
 #  - "setup.exe /S" installs without asking, for this user, into
 #    %LOCALAPPDATA%\Programs\Zorvanka: the program, its licence and read-me, the uninstaller;
 #  - the Start-menu shortcut "Zorvanka" and the uninstall key of "Apps & features" exist,
@@ -12,8 +15,8 @@
 #    installer ran.
 #   usage: wine_installer.sh SETUP.exe WinProbe.exe
 set -u
-setup=$1
-winprobe=$2
+setup=$(realpath "$1")
+winprobe=$(realpath "$2")
 source "$(dirname "$0")/outside.sh" wine
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvanka'
@@ -30,7 +33,39 @@ folder="$localappdata\\Programs\\Zorvanka"
 unixfolder=$(winepath -u "$folder")
 shortcut=$(winepath -u "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Zorvanka.lnk")
 
+# Which Windows Wine poses as, for the programs started after this.
+windows_version() {
+  timeout 60 wine reg add 'HKCU\Software\Wine' /v Version /d "$1" /f >/dev/null 2>&1 || fail "Wine cannot pose as $1"
+  timeout 60 wineserver -w
+}
+
 before=$(profile)
+echo "on Windows 7"
+windows_version win7
+timeout 300 wine "$setup" /S
+status=$?
+# 2: NSIS's own code for an installer its script stopped.
+[ $status = 2 ] || fail "silently, the installer ended with exit code $status on Windows 7, not 2"
+echo "  silently: exit code $status"
+(cd "$work" && exec timeout 300 wine "$setup") &
+pid=$!
+caption="Zorvanka Telepítő"
+box=$(window "$caption") || fail "no message from the installer on Windows 7"
+message=$(wine_probe text "$box")
+echo "$message" | sed 's/^/  | /'
+grep -q 'Windows 10 vagy újabb' <<<"$message" || fail "the message does not say that Windows 10 or later is needed"
+wine_probe focus "$box"
+wine_probe key Return
+wait "$pid"
+status=$?
+pid=""
+[ $status = 2 ] || fail "in a window, the installer ended with exit code $status on Windows 7, not 2"
+echo "  in a window: the message above, exit code $status once it was closed"
+timeout 60 wineserver -w
+same_profile "$before" "the installer changed the registry or the profile on Windows 7"
+echo "  nothing installed: the registry and the profile are as before"
+windows_version win10
+
 echo "installing: $(basename "$setup") /S"
 timeout 300 wine "$setup" /S || fail "the installer ended with exit code $?"
 for file in zorvanka.exe LICENSE.txt OLVASSEL.txt uninstall.exe; do

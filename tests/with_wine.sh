@@ -2,7 +2,7 @@
 # Runs a command with a Windows desktop at hand, for the tests of the Windows program: a
 # private Xvfb (1600 x 1000) with Wine's virtual desktop on it, in which every Windows
 # program of the run opens, with Windows' own frames, menus and placement; and a Wine prefix
-# of its own (a fresh Windows user profile and registry), made for the run and removed after.
+# of its own (a fresh Windows 10 user profile and registry), made for the run and removed after.
 #   usage: with_wine.sh [--dpi DPI] COMMAND [ARGS...]
 # DPI: Windows' logical dots per inch for the screen (LogPixels; 96 when not given, as
 # Windows has it at 100 %; 144 is 150 %), set in the prefix before any program starts.
@@ -48,8 +48,11 @@ timeout 180 wineboot --init >"$wine_home/wineboot.log" 2>&1 || {
 # for the texts of Windows' dialogs and of the program's, Marlett for the frames' caption
 # buttons. Without them both come out in whatever the system's fonts offer.
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+# And Windows 10, for which the game is made and which its installer requires: a new prefix
+# of Wine 8.0 poses as Windows 7.
 timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
-  timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1000 /f >/dev/null 2>&1 || {
+  timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1000 /f >/dev/null 2>&1 &&
+  timeout 60 wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1 || {
   echo "Wine's virtual desktop could not be set up" >&2
   exit 1
 }

@@ -17,7 +17,7 @@ work=$2
 app_id=hu.zorvanka.Zorvanka
 fail() { echo "FAIL: $*"; exit 1; }
 ZORVANKA_ROOT=$source_dir
-source "$source_dir/scripts/deps.sh" # zorvanka_copy_sources
+source "$source_dir/scripts/deps.sh" # zorvanka_build_again
 step() { echo "-- $*"; }
 
 step "building the package (umask 022)"
@@ -39,23 +39,12 @@ step "building it again: a copy of the sources in another folder, umask 077, no 
 start=$SECONDS
 again="$work-again"
 rm -rf "$again"
-copy="$again/another/folder/zorvanka"
-(
-  umask 077
-  zorvanka_copy_sources "$source_dir" "$copy" &&
-    CCACHE_DISABLE=1 timeout 1500 "$copy/scripts/package.sh" "$again/out"
-) >"$again.log" 2>&1 || { cat "$again.log"; fail "scripts/package.sh in $copy"; }
-second=$(ls "$again"/out/zorvanka_*.deb) || fail "no package in $again/out"
-echo "$second ($((SECONDS - start)) s)"
-sum1=$(sha256sum <"$deb" | cut -d' ' -f1)
-sum2=$(sha256sum <"$second" | cut -d' ' -f1)
-echo "sha256 $sum1"
-echo "sha256 $sum2"
-if [ "$sum1" != "$sum2" ]; then
-  command -v diffoscope >/dev/null && timeout 600 diffoscope --text - "$deb" "$second" | head -n 200
-  fail "the two builds differ"
-fi
-rm -rf "$again" "$again.log"
+zorvanka_build_again "$source_dir" "$again" "$again/out" "$deb" -- timeout 1500 scripts/package.sh "$again/out" || {
+  [ $? = 1 ] && fail "the two builds differ"
+  fail "scripts/package.sh in the copy"
+}
+echo "($((SECONDS - start)) s)"
+rm -rf "$again"
 
 if [ "$(id -u)" -ne 0 ] || [ "${CI:-}" != "true" ]; then
   echo "SKIP: installing the package changes the system; done only as root with CI=true (as CI runs it)."

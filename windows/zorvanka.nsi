@@ -6,17 +6,25 @@
 ; %LOCALAPPDATA%\Programs\Zorvanka, makes a shortcut "Zorvanka" in the user's Start menu and an
 ; entry in "Apps & features" (the user's uninstall key), and leaves an uninstaller that removes
 ; every file, shortcut and key it made. Both run silently with /S.
+;
+; The game needs Windows 10 or later (so does the Qt it is built with): on an older Windows the
+; installer says so and ends before it has written anything, silently (/S) with exit code 2.
 
 ; A 64-bit installer for a 64-bit program (and it runs where 32-bit Windows programs do not,
 ; as in a Wine without its 32-bit part).
 Target amd64-unicode
 ManifestDPIAware true
+; The installer's own manifest names every Windows since Vista, so that Windows reports its
+; real version to it (and it can refuse an old one by that version) rather than an older one's.
+ManifestSupportedOS all
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 SetDateSave on
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
+!include WinVer.nsh
 
 !define PRODUCT "Zorvanka"
 !define PUBLISHER "Zorvanka Developers"
@@ -49,6 +57,18 @@ VIAddVersionKey /LANG=1038 "LegalCopyright" "© 2026 ${PUBLISHER}, GNU GPL 3 vag
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Hungarian"
+
+LangString OldWindows ${LANG_HUNGARIAN} "A Zorvanka futtatásához Windows 10 vagy újabb Windows szükséges. \
+Ezen a gépen régebbi Windows fut, ezért a telepítő nem telepít semmit, és most kilép."
+
+Function .onInit
+  ${IfNot} ${AtLeastWin10}
+    MessageBox MB_OK|MB_ICONSTOP "$(OldWindows)" /SD IDOK
+    ; NSIS's own status for an installer its script stopped, also where nobody saw the message.
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
+FunctionEnd
 
 Section "Zorvanka" SecMain
   SectionIn RO
