@@ -37,10 +37,11 @@ ZORVANKA_PACKAGE_DEPS=(dpkg-dev file lintian desktop-file-utils appstream)
 # compositors run on a D-Bus session bus of their own); the libjpeg-turbo command-line
 # tools as a speed reference, rsvg-convert for the icon check, and what the package test
 # needs (gtk-launch starts the installed game from its desktop entry, as a desktop's
-# launcher would; diffoscope shows where two builds of the package differ).
+# launcher would; diffoscope shows where two builds of the package differ; wmctrl asks the
+# window manager to close a window, as a panel does).
 ZORVANKA_DESKTOP_DEPS=(xvfb xauth x11-xserver-utils openbox metacity kwin-x11 kwin-style-breeze i3-wm fluxbox wmaker
   pekwm mutter kwin-wayland xwayland qt6-wayland dbus-daemon)
-ZORVANKA_TEST_DEPS=("${ZORVANKA_DESKTOP_DEPS[@]}" xdotool x11-utils imagemagick libjpeg-turbo-progs
+ZORVANKA_TEST_DEPS=("${ZORVANKA_DESKTOP_DEPS[@]}" xdotool wmctrl x11-utils imagemagick libjpeg-turbo-progs
   librsvg2-bin libgtk-3-bin diffoscope-minimal "${ZORVANKA_PACKAGE_DEPS[@]}")
 
 # What the libFuzzer build needs besides: clang and its sanitizer and fuzzer runtimes

@@ -2,7 +2,9 @@
 // maps windows, and prints a line for what a test counts: every frame request it gets
 // ("request WINDOW"), every window it maps ("map WINDOW"), and every move or resize a client
 // asks for once its window is mapped ("configure WINDOW X,Y WxH": a correction seen from
-// outside). By default it never answers and frames nothing.
+// outside). By default it never answers and frames nothing. Asked to close a window
+// (_NET_CLOSE_WINDOW, as wmctrl -c asks), it asks the window to close itself, as a close
+// button does.
 //   --frame L,R,T,B         frames every window so (only the record in _NET_FRAME_EXTENTS; it
 //                           keeps no frame window), and answers frame requests with it;
 //   --dialog-frame L,R,T,B  frames dialogs (_NET_WM_WINDOW_TYPE_DIALOG) so instead;
@@ -13,6 +15,8 @@
 //   --extents-after-map MS  maps a window with its client area where the frame was asked to
 //                           go, and sets its frame extents only this long after, moving the
 //                           client area inside the frame then;
+//   --frame-round-client    with --extents-after-map: leaves the client area where it is and
+//                           draws the frame round it (so nothing but the extents tells);
 //   --dialog-size WxH       gives each dialog (a transient window) that client size when it
 //                           maps it, as a tiling window manager does.
 // Where the frame goes: a window's place, asked with north-west gravity (the program's
@@ -64,9 +68,11 @@ long long NowMs() {
 struct TStandIn {
   xcb_connection_t *C = nullptr;
   xcb_atom_t ExtentsAtom = XCB_ATOM_NONE, RequestAtom = XCB_ATOM_NONE, TypeAtom = XCB_ATOM_NONE,
-             DialogAtom = XCB_ATOM_NONE;
+             DialogAtom = XCB_ATOM_NONE, CloseAtom = XCB_ATOM_NONE, ProtocolsAtom = XCB_ATOM_NONE,
+             DeleteAtom = XCB_ATOM_NONE;
   std::optional<TExtents> Framed, DialogFramed, Announced;
   long long AnswerAfterMs = 0, ExtentsAfterMapMs = -1;
+  bool FrameRoundClient = false;
   uint32_t DialogWidth = 0, DialogHeight = 0;
   std::set<xcb_window_t> Mapped;
   std::map<xcb_window_t, TExtents> FramedNow; // windows with their extents set
@@ -133,7 +139,8 @@ struct TStandIn {
     if (frame && geometry) {
       SetExtents(AWindow, *frame);
       FramedNow[AWindow] = *frame;
-      MoveClient(AWindow, geometry->x + frame->Left(), geometry->y + frame->Top());
+      if (!FrameRoundClient)
+        MoveClient(AWindow, geometry->x + frame->Left(), geometry->y + frame->Top());
     }
     std::free(geometry);
   }
@@ -188,6 +195,21 @@ struct TStandIn {
   }
 
   void ClientMessage(const xcb_client_message_event_t *AEvent) {
+    if (AEvent->type == CloseAtom) {
+      // A pager or a panel asks to close a window: as a close button does, the window is
+      // asked to close itself.
+      xcb_client_message_event_t message;
+      std::memset(&message, 0, sizeof message);
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = AEvent->window;
+      message.type = ProtocolsAtom;
+      message.data.data32[0] = DeleteAtom;
+      message.data.data32[1] = AEvent->data.data32[0]; // the time the closing was asked at
+      xcb_send_event(C, 0, AEvent->window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+      std::printf("close 0x%x\n", AEvent->window);
+      return;
+    }
     if (AEvent->type != RequestAtom)
       return;
     std::printf("request 0x%x\n", AEvent->window);
@@ -222,9 +244,12 @@ struct TStandIn {
 
 int main(int argc, char **argv) {
   TStandIn wm;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const char *option = argv[i], *value = argv[i + 1];
-    if (std::strcmp(option, "--announce") == 0)
+  for (int i = 1; i < argc; i += 2) {
+    const char *option = argv[i], *value = i + 1 < argc ? argv[i + 1] : "";
+    if (std::strcmp(option, "--frame-round-client") == 0) {
+      wm.FrameRoundClient = true;
+      --i; // takes no value
+    } else if (std::strcmp(option, "--announce") == 0)
       wm.Announced = ParseExtents(value);
     else if (std::strcmp(option, "--frame") == 0)
       wm.Framed = ParseExtents(value);
@@ -263,6 +288,9 @@ int main(int argc, char **argv) {
   wm.RequestAtom = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
   wm.TypeAtom = Atom(c, "_NET_WM_WINDOW_TYPE");
   wm.DialogAtom = Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+  wm.CloseAtom = Atom(c, "_NET_CLOSE_WINDOW");
+  wm.ProtocolsAtom = Atom(c, "WM_PROTOCOLS");
+  wm.DeleteAtom = Atom(c, "WM_DELETE_WINDOW");
   // The check window that names itself, its name, and what it claims to support.
   const xcb_window_t check = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, check, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -271,8 +299,8 @@ int main(int argc, char **argv) {
   for (const xcb_window_t window : {root, check})
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, checkAtom, XCB_ATOM_WINDOW, 32, 1, &check);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, check, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 8, 4, "mute");
-  const xcb_atom_t supported[] = {wm.RequestAtom, wm.ExtentsAtom};
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 2, supported);
+  const xcb_atom_t supported[] = {wm.RequestAtom, wm.ExtentsAtom, wm.CloseAtom};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 3, supported);
   xcb_flush(c);
   std::signal(SIGTERM, [](int) { std::_Exit(0); });
 

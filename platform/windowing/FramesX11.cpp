@@ -166,16 +166,20 @@ public:
     return client && *client == QRect(AWindow->mapToGlobal(QPoint(0, 0)), AWindow->size());
   }
 
-  // The conventions for window managers: a window with north-west gravity (Qt gives it to
-  // the windows the program places) asks for its frame's top-left corner at the place in
-  // its request. Qt's own requests carry the client area's place instead.
+  // The conventions for window managers: a window with north-west gravity asks for its
+  // frame's top-left corner at the place in its request. The window is given that gravity
+  // first: Qt gives a window static gravity (the place is the client area's) once it has
+  // moved or sized it itself.
   void PutFrameAt(QWidget *AWindow, QPoint APlace, const QMargins &AFrame) override {
     if (!AWindow->isVisible() || !AWindow->internalWinId())
       return TFrameBackend::PutFrameAt(AWindow, APlace, AFrame);
+    const xcb_window_t window = IdOf(AWindow);
+    SetGravity(window, XCB_GRAVITY_NORTH_WEST);
     const int32_t place[] = {APlace.x(), APlace.y()};
-    xcb_configure_window(FConnection, IdOf(AWindow), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_configure_window(FConnection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     xcb_flush(FConnection);
   }
+
   bool Maximises() override {
     return FManagerRuns && Supports("_NET_WM_STATE") && Supports("_NET_WM_STATE_MAXIMIZED_VERT") &&
            Supports("_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -246,6 +250,19 @@ private:
       return XCB_ATOM_NONE;
     FAtoms.insert(name, reply->atom);
     return reply->atom;
+  }
+
+  // The window's gravity in its size hints (WM_NORMAL_HINTS, 18 values: flags first, the
+  // gravity last), the rest kept.
+  void SetGravity(xcb_window_t AWindow, uint32_t AGravity) {
+    constexpr uint32_t GravityGiven = 1 << 9; // PWinGravity
+    std::vector<uint32_t> hints =
+        Property32(FConnection, AWindow, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
+    hints.resize(18, 0);
+    hints[0] |= GravityGiven;
+    hints[17] = AGravity;
+    xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, AWindow, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints.data());
   }
 
   // _NET_FRAME_EXTENTS: left, right, top, bottom.
