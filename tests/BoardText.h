@@ -1,9 +1,12 @@
 // Boards drawn as text for the tests: the numbers row by row, rows parted by "/" ("1 2 3 /
 // 4 6 5", the gap written as its own number), and the shortest way to put a small board
-// together. Qt Core only, so the tests without windows share it.
+// together; and the board's types as QtTest's tables and messages take them. Qt Core only,
+// so the tests without windows share it.
 #pragma once
 
 #include "game/rules/uTabla.h"
+
+#include <QTest>
 
 #include <QHash>
 #include <QList>
@@ -76,3 +79,13 @@ inline QList<int> SolvingClicks(const TTabla &ABoard) {
   }
   return clicks;
 }
+
+Q_DECLARE_METATYPE(TCell)
+Q_DECLARE_METATYPE(TDivision)
+Q_DECLARE_METATYPE(TArrowKey)
+
+namespace QTest {
+template <> inline char *toString(const TCell &ACell) {
+  return qstrdup(QByteArray::number(ACell.Row) + ", " + QByteArray::number(ACell.Column));
+}
+} // namespace QTest

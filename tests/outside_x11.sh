@@ -164,6 +164,18 @@ stand_in_wm() {
   done
 }
 
+# Ends the program and the stand-in window manager, and waits until the main window has gone
+# with them: the next run starts on an empty display.
+end_stand_in_run() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  pid=""
+  kill "$wmpid"
+  wait "$wmpid" 2>/dev/null
+  wmpid=""
+  gone Zorvanka || fail "the main window stays after the program ended"
+}
+
 # Waits until the active window's title matches the pattern (at most 30 s), then a moment
 # for it to take keys.
 active() {

@@ -6,16 +6,6 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TCell)
-Q_DECLARE_METATYPE(TDivision)
-Q_DECLARE_METATYPE(TArrowKey)
-
-namespace QTest {
-template <> char *toString(const TCell &ACell) {
-  return qstrdup(QByteArray::number(ACell.Row) + ", " + QByteArray::number(ACell.Column));
-}
-} // namespace QTest
-
 namespace {
 // Draws from a script, repeated, and counts them.
 struct TScriptedDraws {

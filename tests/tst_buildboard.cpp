@@ -7,7 +7,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TArrowKey)
 
 class TestBuildBoard : public TGameFixture {
   Q_OBJECT

@@ -7,7 +7,6 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TArrowKey)
 
 class TestMainWindow : public TGameFixture {
   Q_OBJECT

@@ -5,16 +5,6 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TCell)
-Q_DECLARE_METATYPE(TDivision)
-Q_DECLARE_METATYPE(TArrowKey)
-
-namespace QTest {
-template <> char *toString(const TCell &ACell) {
-  return qstrdup(QByteArray::number(ACell.Row) + ", " + QByteArray::number(ACell.Column));
-}
-} // namespace QTest
-
 class TestRules : public QObject {
   Q_OBJECT
 

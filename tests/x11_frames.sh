@@ -23,16 +23,6 @@ about_under() {
   about=$(window Névjegy) || fail "no About box"
 }
 
-finish_run() {
-  kill "$pid"
-  wait "$pid" 2>/dev/null
-  pid=""
-  kill "$wmpid"
-  wait "$wmpid" 2>/dev/null
-  wmpid=""
-  gone Zorvanka || fail "the main window stays after the program ended"
-}
-
 screen=$(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')
 read -r sw sh <<<"$screen"
 
@@ -41,7 +31,7 @@ about_under "$2" --announce 0,0,0,0 --frame 4,4,24,4
 expected="$(((sw - 192) / 2)) $(((sh - 156) / 2)) 192 156"
 settles "$about" "$expected" || fail "the About box is at $(outer "$(bounds "$about")"), not $expected"
 echo "  About box at $expected"
-finish_run
+end_stand_in_run
 
 echo "2. the same, and the window manager gives dialogs a client area of 300 x 200"
 about_under "$2" --announce 0,0,0,0 --frame 4,4,24,4 --dialog-size 300x200
@@ -52,5 +42,5 @@ while [ $SECONDS -lt $end ]; do # whatever the program does with it meanwhile
   sleep 0.2
 done
 echo "  About box's client area stays 300 x 200"
-finish_run
+end_stand_in_run
 echo "PASS"

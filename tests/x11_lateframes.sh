@@ -28,15 +28,6 @@ run_under() {
   step_start
 }
 
-end_run() {
-  kill "$pid"
-  wait "$pid" 2>/dev/null
-  pid=""
-  kill "$wmpid"
-  wait "$wmpid" 2>/dev/null
-  gone Zorvanka || fail "the main window stays after the program ended"
-}
-
 # The About box from its menu, at its designed bounds within 10 s; $about is its window.
 about_settles() {
   menu 115 1
@@ -65,13 +56,13 @@ open_new_game
 not_corrected "$uj" "the New-game dialog"
 keys "$uj" Escape
 gone Új || fail "the New-game dialog did not close"
-end_run
+end_stand_in_run
 
 echo "2. the About box opened long before the answer comes"
 run_under --answer-after 4000
 about_settles
 [ "$came" -lt 300 ] || fault "the About box came $came ms after the item was picked"
-end_run
+end_stand_in_run
 
 echo "3. no answers; the frame extents set 0.3 s after mapping, the window moved into the frame then"
 run_under --answer-after -1 --extents-after-map 300
@@ -81,10 +72,10 @@ gone Névjegy || fail "the About box did not close"
 open_new_game
 keys "$uj" Escape
 gone Új || fail "the New-game dialog did not close"
-end_run
+end_stand_in_run
 
 echo "4. no answers; the frame extents set 0.3 s after mapping, round the client area as it is"
 run_under --answer-after -1 --extents-after-map 300 --frame-round-client
 about_settles
-end_run
+end_stand_in_run
 outside_result
