@@ -5,7 +5,7 @@ set -u
 layers="$(cd "$(dirname "$0")/.." && pwd)/scripts/layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/platform" "$tree/common"
+mkdir -p "$tree/platform/sub" "$tree/common" "$tree/game/rules" "$tree/tests"
 printf '#include "platform/B.h"\n' >"$tree/platform/A.h"
 printf '#include "platform/B.h"\n#include "platform/A.h"\n#include <QString>\n' >"$tree/platform/B.cpp"
 printf '  #include "game/uVezerlo.h"\n' >"$tree/platform/C.cpp"
@@ -17,18 +17,29 @@ printf '#include "platform/H.h"\n' >"$tree/platform/H.cpp"
 printf '#include "platform/J.h"\n' >"$tree/platform/H.h"
 printf '#include "platform/K.h"\n' >"$tree/platform/J.cpp"
 printf '#include "platform/H.h"\n' >"$tree/platform/K.cpp"
+# The rules reach only common/ and each other; only back-end files ask for a system.
+printf '#include "common/D.h"\n#include "game/rules/M.h"\n' >"$tree/game/rules/L.cpp"
+printf '#include "platform/sub/N.h"\n' >"$tree/game/rules/M.h"
+printf '#ifdef Q_OS_WIN\n#endif\n' >"$tree/platform/sub/N.h"
+printf '#include <windows.h>\n#ifdef Q_OS_WIN\n#endif\n' >"$tree/platform/sub/NWin32.cpp"
+printf '#include <xcb/xcb.h>\n' >"$tree/tests/OutsideX11.cpp"
+printf '  #  if defined(__linux__)\n#endif\n' >"$tree/tests/P.cpp"
 expected='layers: common/E includes forms/FrmFo (platform/ and common/ stand below game/ and forms/)
 layers: common/G includes platform/F (common/ stands below platform/)
+layers: game/rules/M includes platform/sub/N (the board'"'"'s rules reach only common/ and each other)
 layers: platform/C includes game/uVezerlo (platform/ and common/ stand below game/ and forms/)
 layers: platform/A, platform/B include each other round a circle
-layers: platform/H, platform/J, platform/K include each other round a circle'
+layers: platform/H, platform/J, platform/K include each other round a circle
+layers: platform/sub/N.h:1 asks for a system outside a back-end file: #ifdef Q_OS_WIN
+layers: tests/P.cpp:1 asks for a system outside a back-end file: #  if defined(__linux__)'
 found=$("$layers" "$tree")
 status=$?
 if [ "$found" != "$expected" ] || [ $status -ne 1 ]; then
   printf 'breaches not reported as expected (status %s):\n%s\n' "$status" "$found"
   exit 1
 fi
-rm "$tree/platform/C.cpp" "$tree/common/E.h" "$tree/platform/B.cpp" "$tree/common/G.h" "$tree/platform/K.cpp"
+rm "$tree/platform/C.cpp" "$tree/common/E.h" "$tree/platform/B.cpp" "$tree/common/G.h" "$tree/platform/K.cpp" \
+  "$tree/game/rules/M.h" "$tree/platform/sub/N.h" "$tree/tests/P.cpp"
 if ! found=$("$layers" "$tree"); then
   printf 'a clean tree was refused:\n%s\n' "$found"
   exit 1
