@@ -136,7 +136,11 @@ bool Settled(QWidget *AWindow) {
     return false;
   if (!Desktop().WindowManager)
     return true;
-  return AWindow->isActiveWindow() && outside.Framed && outside.WmState == 1;
+  // A frame window the window manager has only begun to make (KWin and openbox make it 1 x 1
+  // first) surrounds nothing yet.
+  const QMargins frame = outside.Frame;
+  const bool frameMade = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+  return AWindow->isActiveWindow() && outside.Framed && frameMade && outside.WmState == 1;
 }
 
 std::function<bool()> SettledAndStill(QWidget *AWindow, int ALooks) {

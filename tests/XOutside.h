@@ -52,7 +52,8 @@ struct TDesktop {
 };
 const TDesktop &Desktop();
 
-// Up and as the player sees it: mapped, the client size Qt knows, framed and active
+// Up and as the player sees it: mapped, the client size Qt knows, framed (by a frame made,
+// not one the window manager has only begun) and active
 // where a window manager runs.
 bool Settled(QWidget *AWindow);
 // A test for LookWhen: settled, and in the same place and size for ALooks looks in a row
