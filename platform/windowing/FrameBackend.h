@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,12 @@ public:
   // Asks the window system to put a shown window's frame's top-left corner here, as the
   // conventions of the window system have it; where it has none, as MoveOuterTo.
   virtual void PutFrameAt(QWidget *AWindow, QPoint APlace, const QMargins &AFrame);
+  // Corrects a shown window's client area: its place on the screen, or its size, or both,
+  // leaving what is not given as the window system has it. Qt's own request carries place
+  // and size as Qt last heard of them, which a window manager that is still busy with the
+  // window (restoring it, moving it to another monitor) would take for new; where Qt's
+  // requests are all there is, they are what is sent.
+  virtual void CorrectClient(QWidget *AWindow, std::optional<QPoint> APlace, std::optional<QSize> ASize);
 };
 
 // The back end for the window system Qt runs on (defined by the build's window system).

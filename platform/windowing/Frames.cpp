@@ -146,6 +146,12 @@ void TFrameBackend::MoveOuterTo(QWidget *AWindow, QPoint APlace, const QMargins 
 void TFrameBackend::PutFrameAt(QWidget *AWindow, QPoint APlace, const QMargins &AFrame) {
   MoveOuterTo(AWindow, APlace, AFrame);
 }
+void TFrameBackend::CorrectClient(QWidget *AWindow, std::optional<QPoint> APlace, std::optional<QSize> ASize) {
+  if (APlace)
+    AWindow->setGeometry(QRect(*APlace, ASize.value_or(AWindow->size())));
+  else if (ASize)
+    AWindow->resize(*ASize);
+}
 
 void AskFrameEarly(Qt::WindowFlags AKind) { Ask(AKind, QGuiApplication::primaryScreen()); }
 
@@ -264,6 +270,9 @@ bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
+    // Qt may hear of a window's move to another monitor before it gives the window that
+    // monitor's screen: whether it covers its area is known only then.
+    case QEvent::ScreenChangeInternal:
       FrameNews();
       MaximiseNews(false);
       break;
@@ -316,7 +325,7 @@ void TFrameKeeper::CorrectOnce() {
         return; // the resize would carry a place or size the window has left
       FSizeCorrected = true;
       if (asAsked && assumed != reported)
-        FWindow->resize(FOuter.shrunkBy(reported));
+        Backend().CorrectClient(FWindow, std::nullopt, FOuter.shrunkBy(reported));
     }
   }
   if (FPlace && !FPlaceCorrected) {
@@ -327,8 +336,10 @@ void TFrameKeeper::CorrectOnce() {
       if (asAsked && assumed != reported && !Backend().QtAgrees(FWindow))
         return;
       FPlaceCorrected = true;
-      if (asAsked && assumed != reported)
-        MoveOuterTo(*FPlace);
+      if (asAsked && assumed != reported) {
+        Backend().CorrectClient(FWindow, *FPlace + QPoint(reported.left(), reported.top()), std::nullopt);
+        FPut = FPlace;
+      }
     } else if (client == *FPlace && reported != QMargins()) {
       // The window manager put the client area where the frame was to go (pekwm does, for a
       // window it maps): it is asked once more for the frame there, as its conventions say.

@@ -180,6 +180,31 @@ public:
     xcb_flush(FConnection);
   }
 
+  // A configure request with only what is corrected: the client area's place (static
+  // gravity: the place is the client area's), its size, or both.
+  void CorrectClient(QWidget *AWindow, std::optional<QPoint> APlace, std::optional<QSize> ASize) override {
+    if (!AWindow->isVisible() || !AWindow->internalWinId())
+      return TFrameBackend::CorrectClient(AWindow, APlace, ASize);
+    const xcb_window_t window = IdOf(AWindow);
+    uint16_t mask = 0;
+    std::vector<uint32_t> values; // in the order of the mask's bits
+    if (APlace) {
+      SetGravity(window, XCB_GRAVITY_STATIC);
+      mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+      values.push_back(static_cast<uint32_t>(APlace->x()));
+      values.push_back(static_cast<uint32_t>(APlace->y()));
+    }
+    if (ASize) {
+      mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+      values.push_back(static_cast<uint32_t>(qMax(1, ASize->width())));
+      values.push_back(static_cast<uint32_t>(qMax(1, ASize->height())));
+    }
+    if (!mask)
+      return;
+    xcb_configure_window(FConnection, window, mask, values.data());
+    xcb_flush(FConnection);
+  }
+
   bool Maximises() override {
     return FManagerRuns && Supports("_NET_WM_STATE") && Supports("_NET_WM_STATE_MAXIMIZED_VERT") &&
            Supports("_NET_WM_STATE_MAXIMIZED_HORZ");
