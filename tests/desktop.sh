@@ -19,30 +19,42 @@
 # about, eredeti, jelenlegi, save, restored (the About box over the main window restored
 # from maximised), quit. A window's place may depend on what was opened before it, so the
 # same windows come in more than one order; each window's bounds are printed with what came
-# before it.
-#   usage: desktop.sh [--driver x11|wine] [--order STEPS] [--probe WinProbe.exe]
+# before it. With --long-path the picture lies in folders whose path is longer than the
+# 260 characters that Windows once allowed, one of them with a Hungarian name.
+#   usage: desktop.sh [--driver x11|wine] [--order STEPS] [--probe WinProbe.exe] [--long-path]
 #                     --bounds DIALOGBOUNDS PROGRAM
 set -u
 driver=x11
 order=start,uj,about,game,jelenlegi,eredeti,quit
 winprobe=""
 dialogbounds=""
+long_path=""
 while [ $# -gt 1 ]; do
   case $1 in
   --driver) driver=$2; shift 2 ;;
   --order) order=$2; shift 2 ;;
   --probe) winprobe=$2; shift 2 ;;
   --bounds) dialogbounds=$2; shift 2 ;;
+  --long-path) long_path=1; shift ;;
   *) break ;;
   esac
 done
-program=${1:?usage: desktop.sh [--driver x11|wine] [--order STEPS] [--probe WinProbe.exe] --bounds DIALOGBOUNDS PROGRAM}
+program=${1:?usage: desktop.sh [--driver x11|wine] [--order STEPS] [--probe WinProbe.exe] [--long-path] --bounds DIALOGBOUNDS PROGRAM}
 [ -n "$dialogbounds" ] || { echo "usage: the tool that prints the dialog bounds is missing (--bounds)"; exit 2; }
 
 source "$(dirname "$0")/outside.sh" "$driver"
 source "$(dirname "$0")/outside_steps.sh"
 
 picture=$work/kep.bmp
+if [ -n "$long_path" ]; then
+  folder="$work/képek ő"
+  for part in 1 2 3 4 5 6 7 8; do folder=$folder/egy_hosszú_nevű_mappa_a_képek_között_$part; done
+  mkdir -p "$folder" || fail "no folder $folder"
+  picture=$folder/kép.bmp
+  length=$(native_path "$picture" | LC_ALL=C.UTF-8 wc -m)
+  [ "$length" -gt 261 ] || fail "the picture's path is only $length characters long"
+  echo "the picture: $length characters with its folders"
+fi
 convert -size 400x300 gradient:navy-orange "BMP3:$picture" || fail "no picture to play with"
 echo "desktop: $(desktop_name), work area $(workarea)${WAYLAND_DISPLAY:+, Wayland session with XWayland on $DISPLAY}"
 echo "steps: $order"

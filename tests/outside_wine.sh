@@ -77,7 +77,9 @@ press() {
 
 type_text() { wine_probe type "$1"; }
 
-native_path() { winepath -w "$1"; }
+# Wine's drive Z: is the root of the file system. (winepath cuts a name off at 260
+# characters.)
+native_path() { printf 'Z:%s\n' "$(tr / '\\' <<<"$1")"; }
 
 # Every key and value under HKEY_CURRENT_USER\Software but Wine's own, and every file and
 # folder under the profile, with sizes.
