@@ -14,7 +14,8 @@
 //   WinProbe focus WINDOW           brings the window to the foreground
 //   WinProbe click X Y              a left click at a point of the screen
 //   WinProbe key NAME...            keys by name (Return, Escape, Tab, space, Up, Down, Left,
-//                                   Right, F5, F10, a letter), Alt+NAME with Alt held
+//                                   Right, F5, F10, a letter), alt+NAME with Alt held,
+//                                   shift+NAME with Shift held
 //   WinProbe type TEXT              the text as typed characters
 //   WinProbe dpi                    the screen's logical dots per inch (96 at 100 %)
 //   WinProbe restore WINDOW         the window restored from maximised or minimised
@@ -120,24 +121,39 @@ WORD KeyCode(const std::wstring &AName) {
   return 0;
 }
 
+// Whether the key's name begins with the modifier's ("alt+", "shift+", in any letter case);
+// if so, the modifier's part is taken off it.
+bool TakeModifier(std::wstring &AName, const wchar_t *AModifier) {
+  const std::size_t length = std::wcslen(AModifier);
+  if (AName.size() <= length || _wcsnicmp(AName.c_str(), AModifier, length) != 0)
+    return false;
+  AName = AName.substr(length);
+  return true;
+}
+
 int Key(int AArgc, wchar_t **AArgv) {
   for (int i = 0; i < AArgc; ++i) {
     std::wstring name = AArgv[i];
-    const bool alt = name.rfind(L"Alt+", 0) == 0;
-    if (alt)
-      name = name.substr(4);
+    std::vector<WORD> held;
+    for (bool more = true; more;) {
+      more = false;
+      if (TakeModifier(name, L"alt+"))
+        held.push_back(VK_MENU), more = true;
+      if (TakeModifier(name, L"shift+"))
+        held.push_back(VK_SHIFT), more = true;
+    }
     const WORD key = KeyCode(name);
     if (!key) {
       std::fprintf(stderr, "unknown key %ls\n", AArgv[i]);
       return 2;
     }
     std::vector<INPUT> inputs;
-    if (alt)
-      inputs.push_back(KeyInput(VK_MENU, false));
+    for (const WORD modifier : held)
+      inputs.push_back(KeyInput(modifier, false));
     inputs.push_back(KeyInput(key, false));
     inputs.push_back(KeyInput(key, true));
-    if (alt)
-      inputs.push_back(KeyInput(VK_MENU, true));
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+      inputs.push_back(KeyInput(*modifier, true));
     Send(inputs);
     Sleep(100);
   }

@@ -32,7 +32,7 @@
 #   click_at X Y             a left click at a point of the screen
 #   focus W                  gives the window the keyboard
 #   press KEY...             keys to the window that has the keyboard (Return, Escape, Tab,
-#                            space, Up, Down, Left, Right, F5, F10, a letter)
+#                            space, Up, Down, Left, Right, F5, F10, a letter; shift+Tab)
 #   type_text TEXT           the text, typed
 #   native_path FILE         the file's name as the program is given it
 #   profile                  what the user's settings and folders hold, one line an item
@@ -182,18 +182,21 @@ at_third() {
   awk -v w="$1" -v n="$2" 'BEGIN { v = w / 3 * n - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }'
 }
 
-# Types a file name into the file dialog with this title, chooses the file type entry given
-# (counted from 1; the first if none) and confirms it. On a slow machine the name's
-# completion list may still be up and take the first Return: then it is pressed again.
+# Chooses the file type entry given (counted from 1; the first if none) in the file dialog
+# with this title, types a file name into it and confirms it. The type is chosen first, from
+# the name's field while it is empty: once a name is typed, its completion list may come up
+# late on a slow machine and take the Tab meant for the file type. The list may also still be
+# up and take the first Return: then it is pressed again.
 answer_file_dialog() {
   local dialog i downs=()
   dialog=$(window "$1") || fail "no file dialog named $1"
   sleep 0.5
   focus "$dialog"
+  for ((i = 1; i < ${3:-1}; i++)); do downs+=(Down); done
+  # The file type below the name, and back to the name.
+  [ ${#downs[@]} -gt 0 ] && press Tab "${downs[@]}" shift+Tab
   type_text "$2"
   sleep 0.5
-  for ((i = 1; i < ${3:-1}; i++)); do downs+=(Down); done
-  [ ${#downs[@]} -gt 0 ] && press Tab "${downs[@]}" # the file type below the name
   press Return
   for i in 1 2 3; do
     gone "$1" && return 0

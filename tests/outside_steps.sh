@@ -221,7 +221,7 @@ step_save() {
     window Jelenlegi >/dev/null || fail "the viewer did not come back after the save"
     keys "$jelenlegi" Tab space # Ok
     gone Jelenlegi || fail "Ok did not close the viewer"
-    # Windows' dialog writes the chosen type's extension as its entry has it (JPG).
+    # The name as typed, or with the chosen type's extension as its entry writes it (JPG).
     saved=$(find "$work" -maxdepth 1 -iname "mentett.$format" | head -n1)
     [ -s "$saved" ] || fail "nothing was saved as $work/mentett.$format"
     read -r kind size <<<"$(identify -format '%m %wx%h\n' "$saved" | head -n1)"
