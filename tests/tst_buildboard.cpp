@@ -7,7 +7,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-
 class TestBuildBoard : public TGameFixture {
   Q_OBJECT
 

@@ -7,7 +7,6 @@
 
 #include <QtTest>
 
-
 class TestMainWindow : public TGameFixture {
   Q_OBJECT
 

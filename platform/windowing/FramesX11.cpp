@@ -173,11 +173,7 @@ public:
   void PutFrameAt(QWidget *AWindow, QPoint APlace, const QMargins &AFrame) override {
     if (!AWindow->isVisible() || !AWindow->internalWinId())
       return TFrameBackend::PutFrameAt(AWindow, APlace, AFrame);
-    const xcb_window_t window = IdOf(AWindow);
-    SetGravity(window, XCB_GRAVITY_NORTH_WEST);
-    const int32_t place[] = {APlace.x(), APlace.y()};
-    xcb_configure_window(FConnection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-    xcb_flush(FConnection);
+    Configure(IdOf(AWindow), XCB_GRAVITY_NORTH_WEST, APlace, std::nullopt);
   }
 
   // A configure request with only what is corrected: the client area's place (static
@@ -185,24 +181,7 @@ public:
   void CorrectClient(QWidget *AWindow, std::optional<QPoint> APlace, std::optional<QSize> ASize) override {
     if (!AWindow->isVisible() || !AWindow->internalWinId())
       return TFrameBackend::CorrectClient(AWindow, APlace, ASize);
-    const xcb_window_t window = IdOf(AWindow);
-    uint16_t mask = 0;
-    std::vector<uint32_t> values; // in the order of the mask's bits
-    if (APlace) {
-      SetGravity(window, XCB_GRAVITY_STATIC);
-      mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
-      values.push_back(static_cast<uint32_t>(APlace->x()));
-      values.push_back(static_cast<uint32_t>(APlace->y()));
-    }
-    if (ASize) {
-      mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
-      values.push_back(static_cast<uint32_t>(qMax(1, ASize->width())));
-      values.push_back(static_cast<uint32_t>(qMax(1, ASize->height())));
-    }
-    if (!mask)
-      return;
-    xcb_configure_window(FConnection, window, mask, values.data());
-    xcb_flush(FConnection);
+    Configure(IdOf(AWindow), XCB_GRAVITY_STATIC, APlace, ASize);
   }
 
   bool Maximises() override {
@@ -288,6 +267,28 @@ private:
     hints[17] = AGravity;
     xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, AWindow, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints.data());
+  }
+
+  // Asks for a place (read with the gravity given, which the window gets first), a size, or
+  // both, and nothing else: a request of Qt's would carry the rest as Qt last heard of it.
+  void Configure(xcb_window_t AWindow, uint32_t AGravity, std::optional<QPoint> APlace, std::optional<QSize> ASize) {
+    uint16_t mask = 0;
+    std::vector<uint32_t> values; // in the order of the mask's bits
+    if (APlace) {
+      SetGravity(AWindow, AGravity);
+      mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+      values.push_back(static_cast<uint32_t>(APlace->x()));
+      values.push_back(static_cast<uint32_t>(APlace->y()));
+    }
+    if (ASize) {
+      mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+      values.push_back(static_cast<uint32_t>(qMax(1, ASize->width())));
+      values.push_back(static_cast<uint32_t>(qMax(1, ASize->height())));
+    }
+    if (!mask)
+      return;
+    xcb_configure_window(FConnection, AWindow, mask, values.data());
+    xcb_flush(FConnection);
   }
 
   // _NET_FRAME_EXTENTS: left, right, top, bottom.
