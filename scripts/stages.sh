@@ -1,6 +1,7 @@
 # How the long scripts report: a line for each stage, the output of the commands in a log that
 # is shown only when one of them fails, and Ninja's progress a line every tenth of the way.
-# Sourced; nothing here changes what is built.
+# Sourced; nothing here changes what is built, and so nothing here counts in a recipe's
+# fingerprint (zorvanka_recipe_text).
 
 # Prints one line for a stage, with the time.
 zorvanka_stage() { printf '[%s %s] %s\n' "${ZORVANKA_STAGE_NAME:-zorvanka}" "$(date +%H:%M:%S)" "$*"; }
@@ -31,4 +32,17 @@ zorvanka_ninja_progress() {
     tail -n 40 "$log" >&2
   fi
   return "$status"
+}
+
+# The text of a recipe, the function FUNCTION, as bash reads it (so comments and layout do not
+# count), less whatever only reports: the stage lines, the logs a step's output goes to (a step
+# run through zorvanka_logged reads as the step alone), ninja's progress lines (ninja), and the
+# lines that set up the log. What is left is what the recipe builds, for a cache key.
+zorvanka_recipe_text() {
+  declare -f "$1" | sed -E \
+    -e '/^[[:space:]]*zorvanka_stage([[:space:]]|;|$)/d' \
+    -e '/^[[:space:]]*local log=[^;]*;$/d' \
+    -e '/^[[:space:]]*: > "\$log";$/d' \
+    -e 's/zorvanka_logged "[^"]*" //g' \
+    -e 's/zorvanka_ninja_progress [^ ]+ "[^"]*"/ninja/g'
 }

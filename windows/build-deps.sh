@@ -32,14 +32,13 @@ ZORVANKA_QT_FEATURES_OFF=(
 ZORVANKA_QT_FEATURES_ON=(relocatable)
 
 # The recipe's fingerprint, which names the cache folder: the lists above, the steps of
-# zorvanka_windows_deps as bash reads them (so comments and the lines it prints for its
-# stages do not count), the toolchain file and Qt's patch. What only reports progress
-# (scripts/stages.sh) is not part of it.
+# zorvanka_windows_deps as zorvanka_recipe_text reads them (what only reports progress,
+# from scripts/stages.sh, does not count), the toolchain file and Qt's patch.
 zorvanka_windows_recipe() {
   local root=$1
   {
     declare -p ZORVANKA_QT_FEATURES_OFF ZORVANKA_QT_FEATURES_ON
-    declare -f zorvanka_windows_deps | grep -v '^ *zorvanka_stage '
+    zorvanka_recipe_text zorvanka_windows_deps
     cat "$root/windows/mingw-w64.cmake" "$root/windows/qtbase-settings-off.patch"
   } | sha256sum | cut -c1-12
 }
