@@ -20,6 +20,7 @@ umask 022
 ZORVANKA_ROOT=$(cd "$(dirname "$0")/.." && pwd -P)
 . "$ZORVANKA_ROOT/scripts/deps.sh"
 . "$ZORVANKA_ROOT/scripts/stages.sh"
+. "$ZORVANKA_ROOT/scripts/sources.sh"
 . "$ZORVANKA_ROOT/windows/build-deps.sh"
 ZORVANKA_STAGE_NAME=windows
 
@@ -36,50 +37,9 @@ zorvanka_install_deps "${ZORVANKA_WINDOWS_DEPS[@]}"
 [ "$mode" = --test ] && zorvanka_install_deps "${ZORVANKA_WINDOWS_TEST_DEPS[@]}"
 
 # --- The libraries, from Debian's sources, cached --------------------------------------------
-# apt-get source needs deb-src entries: copies of the deb ones already there.
-zorvanka_add_deb_src() {
-  apt-get source --print-uris qt6-base >/dev/null 2>&1 && return 0
-  zorvanka_stage "adding deb-src entries for the suites apt already uses"
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    case "$f" in */zorvanka-deb-src.sources) continue ;; esac
-    # Every stanza whose types include "deb", again with the type deb-src.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ {
-           gsub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f"
-  done | zorvanka_as_root tee /etc/apt/sources.list.d/zorvanka-deb-src.sources >/dev/null
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
-      zorvanka_as_root tee /etc/apt/sources.list.d/zorvanka-deb-src.list >/dev/null
-  fi
-  zorvanka_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-}
-
-# The version apt-get source would fetch for a source package.
-source_version() {
-  apt-get source --print-uris "$1" 2>/dev/null | awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2; exit }'
-}
-
-zorvanka_add_deb_src
 cache=${ZORVANKA_WINDOWS_CACHE:-$HOME/.cache/zorvanka/windows}
-recipe=$(zorvanka_windows_recipe "$ZORVANKA_ROOT")
-key="$(source_version qt6-base)+$(source_version libjpeg-turbo)+$(source_version libexif)+$recipe"
-case "$key" in _* | *+_* | *++*) echo "apt-get source knows no version of qt6-base, libjpeg-turbo or libexif" >&2; exit 1 ;; esac
-prefix="$cache/$key"
-if [ ! -f "$prefix/.complete" ]; then
-  zorvanka_stage "building the libraries for Windows into $prefix"
-  work="$cache/work"
-  rm -rf "$prefix" "$work"
-  mkdir -p "$work/sources"
-  zorvanka_stage "fetching Debian's sources of qt6-base, libjpeg-turbo and libexif"
-  (cd "$work/sources" && zorvanka_logged "$work/fetch.log" apt-get source --download-only qt6-base libjpeg-turbo libexif)
-  zorvanka_windows_deps "$work/sources" "$prefix" "$work" "$ZORVANKA_ROOT/windows/mingw-w64.cmake" "$ZORVANKA_ROOT"
-  touch "$prefix/.complete"
-  rm -rf "$work"
-else
-  zorvanka_stage "libraries for Windows from the cache: $prefix"
-fi
+zorvanka_cached_libraries Windows "$cache" "$(zorvanka_windows_recipe "$ZORVANKA_ROOT")" zorvanka_windows_deps \
+  "$ZORVANKA_ROOT/windows/mingw-w64.cmake" "$ZORVANKA_ROOT"
 [ "$mode" = --deps ] && exit 0
 
 # --- The program -------------------------------------------------------------------------------
