@@ -16,10 +16,6 @@
 #include <utility>
 
 namespace {
-// Rounded to the nearest integer, ties to even (the default rounding mode).
-long long Rounded(long double AValue) { return std::llrint(AValue); }
-// The fraction dropped, toward zero.
-int Truncated(long double AValue) { return static_cast<int>(std::trunc(AValue)); }
 
 // Releases every tile control (a released one reads as null) and empties the grid.
 void DeleteTiles(TKeptomb &ATiles) {
@@ -49,9 +45,9 @@ void KeepLaidOut(TFormOk *ADialog, const std::function<void()> &ALayOut) {
 void PlaceAtThirds(TFormOk *ADialog, TButton *ASecond) {
   TButton *ok = ADialog->btOk;
   const int clientWidth = ADialog->ClientWidth();
-  ok->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L - ok->Width() / 2.0L)));
+  ok->SetLeft(static_cast<int>(Rounded(TExtended(clientWidth) / 3 - TExtended(ok->Width()) / 2)));
   ASecond->SetTop(ok->Top());
-  ASecond->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L * 2 - ASecond->Width() / 2.0L)));
+  ASecond->SetLeft(static_cast<int>(Rounded(TExtended(clientWidth) / 3 * 2 - TExtended(ASecond->Width()) / 2)));
 }
 } // namespace
 
@@ -227,13 +223,13 @@ void TVezerlo::FitIntoRect(TImage *AImage, TRect ARect) {
     width = bitmapWidth; // never enlarged
     height = bitmapHeight;
   } else {
-    const double ratio = static_cast<double>(static_cast<long double>(bitmapWidth) / bitmapHeight);
-    const long long widthFitHeight = Rounded(rectWidth / static_cast<long double>(ratio));
+    const double ratio = ToDouble(TExtended(bitmapWidth) / bitmapHeight);
+    const long long widthFitHeight = Rounded(rectWidth / TExtended(ratio));
     if (ratio >= 1 && widthFitHeight <= rectHeight) {
       width = rectWidth;
       height = static_cast<int>(widthFitHeight);
     } else {
-      width = static_cast<int>(Rounded(rectHeight * static_cast<long double>(ratio)));
+      width = static_cast<int>(Rounded(rectHeight * TExtended(ratio)));
       height = rectHeight;
     }
   }
@@ -248,7 +244,7 @@ void TVezerlo::DrawGridLines(TImage *AImage, TDivision ADivision) {
   const int bitmapHeight = AImage->Bitmap().height();
   // At least one screen pixel once the control shrinks the bitmap.
   const int penWidth =
-      AImage->Width() > 0 ? Truncated(static_cast<long double>(bitmapWidth) / AImage->Width()) + 1 : 1;
+      AImage->Width() > 0 ? static_cast<int>(Truncated(TExtended(bitmapWidth) / AImage->Width())) + 1 : 1;
   AImage->ModifyBitmap([&](QImage &ABitmap) {
     TCanvas canvas(ABitmap, penWidth);
     const auto DrawLine = [&canvas](int AX1, int AY1, int AX2, int AY2) {
@@ -256,11 +252,11 @@ void TVezerlo::DrawGridLines(TImage *AImage, TDivision ADivision) {
       canvas.LineTo(AX2, AY2);
     };
     for (int i = 1; i < ADivision.Columns; ++i) {
-      const int x = static_cast<int>(Rounded(static_cast<long double>(bitmapWidth) / ADivision.Columns * i));
+      const int x = static_cast<int>(Rounded(TExtended(bitmapWidth) / ADivision.Columns * i));
       DrawLine(x, 0, x, bitmapHeight);
     }
     for (int i = 1; i < ADivision.Rows; ++i) {
-      const int y = static_cast<int>(Rounded(static_cast<long double>(bitmapHeight) / ADivision.Rows * i));
+      const int y = static_cast<int>(Rounded(TExtended(bitmapHeight) / ADivision.Rows * i));
       DrawLine(0, y, bitmapWidth, y);
     }
   });
@@ -280,8 +276,8 @@ void TVezerlo::DrawPreview(TImage *AImage, TDivision ADivision, TRect ARect) {
 void TVezerlo::BuildBoard() {
   const QImage &picture = FPicture->Bitmap();
   const double scale = FitScale(picture.width(), picture.height());
-  const long double scaledWidth = picture.width() * static_cast<long double>(scale);
-  const long double scaledHeight = picture.height() * static_cast<long double>(scale);
+  const TExtended scaledWidth = picture.width() * TExtended(scale);
+  const TExtended scaledHeight = picture.height() * TExtended(scale);
   PlaceBoard(scaledWidth, scaledHeight);
   const QSize tile(static_cast<int>(Rounded(scaledWidth) / FDivision.Columns),
                    static_cast<int>(Rounded(scaledHeight) / FDivision.Rows));
@@ -291,7 +287,7 @@ void TVezerlo::BuildBoard() {
   ArrangeTiles(board);
 }
 
-void TVezerlo::PlaceBoard(long double AWidth, long double AHeight) {
+void TVezerlo::PlaceBoard(TExtended AWidth, TExtended AHeight) {
   FBoardLeft = static_cast<int>(Rounded((MainForm()->ClientWidth() - AWidth) / 2));
   FBoardTop = static_cast<int>(Rounded((MainForm()->ClientHeight() - AHeight) / 2));
 }

@@ -2,6 +2,7 @@
 // runs every dialog the game needs.
 #pragma once
 
+#include "common/uExtended.h"
 #include "common/uParameterek.h"
 #include "game/rules/uTabla.h"
 
@@ -99,7 +100,7 @@ private:
   void ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor);
   // Board construction's steps: where the board goes for the picture at its scale, and one
   // tile control per cell of the board (laid out by ArrangeTiles).
-  void PlaceBoard(long double AWidth, long double AHeight);
+  void PlaceBoard(TExtended AWidth, TExtended AHeight);
   TKeptomb MakeTiles(const TTabla &ABoard, QSize ATile);
   // The New-game dialog's steps: the dialog with the running game, or with the picture file
   // given, and its confirmed division taken into a new game.

@@ -1,9 +1,15 @@
 // The board's rules as plain functions, without any window: neighbours, arrow keys, the
-// crop of a division, finding numbers, the completion rule and the shuffle walk.
+// crop of a division, finding numbers, the completion rule and the shuffle walk; the
+// extended precision the limits and the dialogs' width are worked out in.
+#include "common/uKonstansok.h"
+#include "common/uSoftExtended.h"
 #include "game/rules/uSzabalyok.h"
 #include "tests/BoardText.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 class TestRules : public QObject {
   Q_OBJECT
@@ -104,35 +110,137 @@ private slots:
 
   // A picture's column and row limits in the main window's client area: shrunk to fit the
   // area less 30 pixels each way, never enlarged, each tile at least 50 pixels on screen.
-  // The figures are worked out with a 64-bit significand on every platform the program is
-  // built for; with double arithmetic the last two rows would give one more.
+  // The figures are worked out with a 64-bit significand on every build, whatever its long
+  // double; the rows named "not N" are those where double arithmetic gives N, one more,
+  // which the test works out beside them.
   void limits_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<double>("scale");
     QTest::addColumn<TDivision>("limits");
-    QTest::newRow("640 x 480 fits: 12 x 9") << QSize(1030, 730) << QSize(640, 480) << 1.0 << TDivision{12, 9};
-    QTest::newRow("100 x 100: 2 x 2") << QSize(1030, 730) << QSize(100, 100) << 1.0 << TDivision{2, 2};
-    QTest::newRow("120 x 99: a row short") << QSize(1030, 730) << QSize(120, 99) << 1.0 << TDivision{2, 1};
+    QTest::addColumn<TDivision>("inDouble");
+    QTest::newRow("640 x 480 fits: 12 x 9")
+        << QSize(1030, 730) << QSize(640, 480) << 1.0 << TDivision{12, 9} << TDivision{12, 9};
+    QTest::newRow("100 x 100: 2 x 2") << QSize(1030, 730) << QSize(100, 100) << 1.0 << TDivision{2, 2} << TDivision{2, 2};
+    QTest::newRow("120 x 99: a row short")
+        << QSize(1030, 730) << QSize(120, 99) << 1.0 << TDivision{2, 1} << TDivision{2, 1};
     QTest::newRow("5000 x 200: by the width, 40 high")
-        << QSize(1030, 730) << QSize(5000, 200) << 0.2 << TDivision{20, 0};
+        << QSize(1030, 730) << QSize(5000, 200) << 0.2 << TDivision{20, 0} << TDivision{20, 0};
     QTest::newRow("600 x 2000: by the height, 13 rows, not 14")
-        << QSize(1030, 730) << QSize(600, 2000) << 0.35 << TDivision{4, 13};
+        << QSize(1030, 730) << QSize(600, 2000) << 0.35 << TDivision{4, 13} << TDivision{4, 14};
     QTest::newRow("3000 x 2000: 19, not 20")
-        << QSize(1030, 800) << QSize(3000, 2000) << 1000 / 3000.0 << TDivision{19, 13};
+        << QSize(1030, 800) << QSize(3000, 2000) << 1000 / 3000.0 << TDivision{19, 13} << TDivision{20, 13};
+    QTest::newRow("1920 x 1080 on a 1280 x 1024 screen: 24, not 25")
+        << QSize(1280, 971) << QSize(1920, 1080) << 1250 / 1920.0 << TDivision{24, 14} << TDivision{25, 14};
+    QTest::newRow("a 5184 x 3456 camera photo there: 24, not 25")
+        << QSize(1280, 971) << QSize(5184, 3456) << 1250 / 5184.0 << TDivision{24, 16} << TDivision{25, 16};
+    QTest::newRow("an upright 3024 x 4032 phone photo on a phone: 11 x 15, not 12 x 16")
+        << QSize(390, 830) << QSize(3024, 4032) << 800 / 4032.0 << TDivision{11, 15} << TDivision{12, 16};
+    QTest::newRow("an upright 1080 x 1920 picture on a phone: 16 rows, not 17")
+        << QSize(390, 880) << QSize(1080, 1920) << 850 / 1920.0 << TDivision{9, 16} << TDivision{9, 17};
   }
   void limits() {
     QFETCH(QSize, client);
     QFETCH(QSize, picture);
     QFETCH(double, scale);
     QFETCH(TDivision, limits);
-    const double fit = FitScaleInto(client - QSize(30, 30), picture.width(), picture.height());
+    QFETCH(TDivision, inDouble);
+    const QSize area = client - QSize(30, 30);
+    const double fit = FitScaleInto(area, picture.width(), picture.height());
     QCOMPARE(fit, scale);
     const TDivision got = DivisionLimits(picture.width(), picture.height(), fit);
     QCOMPARE(got.Columns, limits.Columns);
     QCOMPARE(got.Rows, limits.Rows);
+    // The same reckoning in double precision.
+    const auto inDoubles = [&](int ASide) { return static_cast<int>(std::trunc(ASide * scale / MinTileSize)); };
+    QCOMPARE(inDoubles(picture.width()), inDouble.Columns);
+    QCOMPARE(inDoubles(picture.height()), inDouble.Rows);
   }
 
+  // Extended precision's operations, each rounded to a 64-bit significand with ties to even,
+  // give x87's bits on every build (here in software where long double is another format):
+  // the sign, the significand and the exponent of its leading bit, as x87 holds them.
+  void extended_data() {
+    QTest::addColumn<TExtended>("value");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<quint64>("significand");
+    QTest::addColumn<int>("exponent");
+    QTest::newRow("4 / 3, rounded up") << TExtended(4) / 3 << false << 0xAAAAAAAAAAAAAAABull << 0;
+    QTest::newRow("the dialogs' 4/3") << DialogAspect << false << 0xAAAAAAAAAAAAAAABull << 0;
+    QTest::newRow("-5 / 7, rounded down") << TExtended(-5) / 7 << true << 0xB6DB6DB6DB6DB6DBull << -1;
+    QTest::newRow("3000 * double(1000 / 3000): below 1000")
+        << 3000 * TExtended(1000 / 3000.0) << false << 0xF9FFFFFFFFFFFC18ull << 9;
+    QTest::newRow("1920 * double(1250 / 1920) / 50: below 25")
+        << 1920 * TExtended(1250 / 1920.0) / 50 << false << 0xC7FFFFFFFFFFFCCDull << 4;
+    QTest::newRow("1 + 2^-64: a tie, to the even 1") << TExtended(1) + TExtended(0x1p-64) << false
+                                                      << 0x8000000000000000ull << 0;
+    QTest::newRow("(1 + 2^-63) + 2^-64: a tie, up to the even")
+        << (TExtended(1) + TExtended(0x1p-63)) + TExtended(0x1p-64) << false << 0x8000000000000002ull << 0;
+    QTest::newRow("2^-1 - 2^-66: a tie across the power of two, to 0.5")
+        << TExtended(0x1p-1) - TExtended(0x1p-66) << false << 0x8000000000000000ull << -1;
+    QTest::newRow("1600 - 1000 * double(1 / 3)") << 1600 - 1000 * TExtended(1 / 3.0) << false
+                                                  << 0x9E555555555555FCull << 10;
+    QTest::newRow("(2^63 + 1) * 3: the product's last bits rounded")
+        << (TExtended(0x1p63) + 1) * 3 << false << 0xC000000000000002ull << 64;
+  }
+  void extended() {
+    QFETCH(TExtended, value);
+    QFETCH(bool, negative);
+    QFETCH(quint64, significand);
+    QFETCH(int, exponent);
+    const TExtendedParts parts = PartsOf(value);
+    QCOMPARE(parts.Negative, negative);
+    QCOMPARE(parts.Significand, significand);
+    QCOMPARE(parts.Exponent, exponent);
+  }
+
+  // The software type against x87 itself, where long double is x87's: the four operations
+  // on random pictures' figures (integers, quotients of integers, doubles of every size),
+  // each followed by one with an integer, then the conversions back.
+  void softExtendedAgreesWithX87() {
+    if (std::numeric_limits<long double>::digits != 64)
+      QSKIP("long double is not x87's format on this build");
+    QRandomGenerator generator(20261218);
+    const auto value = [&generator]() -> double {
+      switch (generator.bounded(3)) {
+      case 0: return generator.bounded(-10000, 10000);
+      case 1: return double(generator.bounded(1, 5000)) / generator.bounded(1, 5000);
+      default: return std::ldexp(generator.generateDouble() + 0.5, generator.bounded(-40, 40));
+      }
+    };
+    const auto same = [](TSoftExtended ASoft, long double AX87) {
+      return std::ldexp(static_cast<long double>(ASoft.Significand()), ASoft.Exponent() - 63) ==
+                 (ASoft.Negative() ? -AX87 : AX87) &&
+             static_cast<double>(ASoft) == static_cast<double>(AX87);
+    };
+    for (int i = 0; i < 200000; ++i) {
+      const double a = value();
+      const double b = value() ?: 3;
+      const int k = generator.bounded(1, 3000);
+      TSoftExtended soft;
+      long double x87 = 0;
+      switch (i % 4) {
+      case 0: soft = TSoftExtended(a) + TSoftExtended(b); x87 = static_cast<long double>(a) + b; break;
+      case 1: soft = TSoftExtended(a) - TSoftExtended(b); x87 = static_cast<long double>(a) - b; break;
+      case 2: soft = TSoftExtended(a) * TSoftExtended(b); x87 = static_cast<long double>(a) * b; break;
+      default: soft = TSoftExtended(a) / TSoftExtended(b); x87 = static_cast<long double>(a) / b; break;
+      }
+      if (!same(soft, x87))
+        QFAIL(qPrintable(QStringLiteral("%1 and %2, operation %3").arg(a, 0, 'g', 17).arg(b, 0, 'g', 17).arg(i % 4)));
+      switch (i / 4 % 4) {
+      case 0: soft = soft + k; x87 = x87 + k; break;
+      case 1: soft = k - soft; x87 = k - x87; break;
+      case 2: soft = soft * k; x87 = x87 * k; break;
+      default: soft = soft / k; x87 = x87 / k; break;
+      }
+      QVERIFY2(same(soft, x87), qPrintable(QStringLiteral("%1 and %2 with %3").arg(a, 0, 'g', 17).arg(b, 0, 'g', 17).arg(k)));
+      if (std::fabs(x87) < 1e15) {
+        QCOMPARE(soft.Truncated(), static_cast<long long>(std::trunc(x87)));
+        QCOMPARE(soft.Rounded(), std::llrint(x87));
+      }
+      QCOMPARE(soft < TSoftExtended(a), x87 < a);
+    }
+  }
   // The game dialogs' common bounds from the maximised main window: its client area below
   // the menu bar, its outer width and the left edge of the area it covers. Every test that
   // checks a dialog's place on a real display takes its figures from this one function.

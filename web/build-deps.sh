@@ -82,10 +82,12 @@ zorvanka_web_deps() {
   zorvanka_stage "libjpeg-turbo: unpacking, configuring and building (about a minute)"
   rm -rf "$work/libjpeg-turbo" "$work/libjpeg-turbo-build"
   zorvanka_logged "$log" dpkg-source --no-check -x "$sources"/libjpeg-turbo_*.dsc "$work/libjpeg-turbo"
-  # No SIMD: libjpeg-turbo has none for WebAssembly.
+  # No SIMD: libjpeg-turbo has none for WebAssembly. CMake cannot read a type's size from
+  # what emscripten compiles (it reads 7 for size_t), so the sizes are given: 32-bit WebAssembly.
   zorvanka_logged "$log" cmake -S "$work/libjpeg-turbo" -B "$work/libjpeg-turbo-build" "${cmake_common[@]}" \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DWITH_SIMD=OFF
-  zorvanka_logged "$log" cmake --build "$work/libjpeg-turbo-build" -j "$jobs" --target jpeg-static
+    -DCMAKE_INSTALL_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF \
+    -DWITH_SIMD=OFF -DSIZE_T=4 -DHAVE_SIZE_T=TRUE -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE
+  zorvanka_logged "$log" cmake --build "$work/libjpeg-turbo-build" -j "$jobs"
   zorvanka_logged "$log" cmake --install "$work/libjpeg-turbo-build"
 
   zorvanka_stage "libexif: unpacking, configuring and building (about a minute)"
