@@ -37,5 +37,5 @@ zorvanka_install_deps "${ZORVANKA_WEB_DEPS[@]}"
 
 # --- The libraries, from Debian's sources, cached --------------------------------------------
 cache=${ZORVANKA_WEB_CACHE:-$HOME/.cache/zorvanka/web}
-zorvanka_cached_libraries WebAssembly "$cache" "$(zorvanka_web_recipe)" zorvanka_web_deps "$ZORVANKA_ROOT"
+zorvanka_cached_libraries WebAssembly "$cache" "$(zorvanka_web_recipe "$ZORVANKA_ROOT")" zorvanka_web_deps "$ZORVANKA_ROOT"
 [ "$mode" = --deps ] && exit 0
