@@ -2,6 +2,7 @@
 #include "platform/pictures/Pictures.h"
 
 #include "platform/Errors.h"
+#include "platform/pictures/Delivery.h"
 #include "platform/pictures/Jpeg.h"
 
 #include <QBuffer>
@@ -373,6 +374,7 @@ void WriteSafely(const QString &AFileName, const std::function<bool(QIODevice &)
   }
   if (!file.commit())
     throw EPlatformError(SaveMessage(AFileName, reasonFor(file)));
+  DeliverWrittenFile(AFileName);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 ####### Any changes to this file will be overwritten by the next CMake run ####
 ####### The input file was Config.cmake.in                            ########
 
-get_filename_component(PACKAGE_PREFIX_DIR "${CMAKE_CURRENT_LIST_DIR}/../../../../../root/.cache/zorvanka/web/qt6-base_6.4.2+dfsg-10+libjpeg-turbo_2.1.5-2+libexif_0.6.24-1+deb12u1+a79ec70ae42a" ABSOLUTE)
+get_filename_component(PACKAGE_PREFIX_DIR "${CMAKE_CURRENT_LIST_DIR}/../../../../../root/.cache/zorvanka/web/qt6-base_6.4.2+dfsg-10+libjpeg-turbo_2.1.5-2+libexif_0.6.24-1+deb12u1+94cda202469c" ABSOLUTE)
 
 macro(set_and_check _var _file)
   set(${_var} "${_file}")

@@ -47,7 +47,7 @@ unset(_cmake_expected_targets)
 
 
 # The installation prefix configured by this project.
-set(_IMPORT_PREFIX "/root/.cache/zorvanka/web/qt6-base_6.4.2+dfsg-10+libjpeg-turbo_2.1.5-2+libexif_0.6.24-1+deb12u1+a79ec70ae42a")
+set(_IMPORT_PREFIX "/root/.cache/zorvanka/web/qt6-base_6.4.2+dfsg-10+libjpeg-turbo_2.1.5-2+libexif_0.6.24-1+deb12u1+94cda202469c")
 
 # Create imported target libjpeg-turbo::jpeg-static
 add_library(libjpeg-turbo::jpeg-static STATIC IMPORTED)
