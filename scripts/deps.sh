@@ -143,9 +143,10 @@ zorvanka_build_again() {
 
 # What the browser build needs (scripts/web.sh): Debian's emscripten (with its LLVM and
 # binaryen, and node for its scripts), what unpacks and builds Debian's source packages of
-# the libraries (Qt's build runs the host's moc, rcc and uic), and zip for the package.
+# the libraries (Qt's build runs the host's moc, rcc and uic), rsvg-convert for the page's
+# icons and zip for the package.
 ZORVANKA_WEB_DEPS=(emscripten binaryen nodejs cmake ninja-build dpkg-dev autoconf automake libtool
-  autopoint gettext pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n zip)
+  autopoint gettext pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n librsvg2-bin zip)
 # The tests run the program in Debian's Chromium (headless) and Firefox (with a window on a
 # private X display), driven through npm's puppeteer-core.
 ZORVANKA_WEB_TEST_DEPS=(chromium firefox-esr npm xvfb xauth imagemagick libjpeg-turbo-progs)

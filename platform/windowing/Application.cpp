@@ -53,6 +53,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSy
 
   SetErrorReport(&TApplication::ShowException);
   FEndRequests = System::WatchEndRequests([this] { EndRun(); });
+  FDesktop = System::JoinDesktop();
   // The dialogs' frame is asked for now, so that it is known by the time the first dialog
   // opens, however late the window manager answers.
   AskFrameEarly(DialogWindowFlags);
@@ -121,8 +122,10 @@ namespace Screen {
 void SetCursor(TCursor ACursor) {
   GCursor = ACursor;
   if (ACursor == crHourGlass) {
-    if (!QGuiApplication::overrideCursor())
+    if (!QGuiApplication::overrideCursor()) {
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+      System::ShowCursorNow();
+    }
   } else {
     while (QGuiApplication::overrideCursor())
       QGuiApplication::restoreOverrideCursor();

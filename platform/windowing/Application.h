@@ -50,6 +50,7 @@ private:
 
   std::unique_ptr<QTranslator> FQtTranslator;
   std::unique_ptr<QObject> FEndRequests;
+  std::unique_ptr<QObject> FDesktop;
 };
 
 // The screen cursor: one global setting, not a stack.

@@ -1,0 +1,144 @@
+// Drives the game's page in a real browser for the tests from outside (tests/outside_web.sh):
+// serves the built site on 127.0.0.1, opens it in Debian's Chromium (headless) or Firefox
+// (with a window on the X display the caller gives it), and takes commands, one JSON object
+// each, posted to its own port on 127.0.0.1, answering each with a JSON object. What the page's
+// window system (Qt's compositor, inside the program) has on the page is read as the page
+// lists it (the program's window list); the mouse, the touch screen and the keyboard are the
+// browser's own input, as a player's.
+//   usage: node driver.mjs --browser chromium|firefox --site DIR --control FILE
+//                          [--downloads DIR] [--size WxH] [--phone] [--page NAME]
+// FILE gets the control port once the page is loaded. The browser's console goes to stderr.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const options = {browser: 'chromium', site: '', control: '', downloads: '', size: '1600x1000', phone: false,
+                 page: 'index.html'};
+for (let i = 2; i < process.argv.length; ++i) {
+  const name = process.argv[i].replace(/^--/, '');
+  if (name === 'phone')
+    options.phone = true;
+  else
+    options[name] = process.argv[++i];
+}
+const [width, height] = options.size.split('x').map(Number);
+
+// The site, as a web server serves it: the game's files with their types, nothing else.
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json'};
+const site = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+  const file = path.join(options.site, name.endsWith('/') ? name + 'index.html' : name);
+  if (!file.startsWith(path.resolve(options.site)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    response.writeHead(404);
+    return response.end();
+  }
+  response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                           'Cache-Control': 'no-cache'});
+  fs.createReadStream(file).pipe(response);
+});
+await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+const siteUrl = `http://127.0.0.1:${site.address().port}/`;
+
+const firefox = options.browser === 'firefox';
+const browser = await puppeteer.launch(firefox ? {
+  browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false,
+  args: [`--width=${width}`, `--height=${height}`],
+  extraPrefsFirefox: {
+    'browser.download.dir': options.downloads, 'browser.download.folderList': 2,
+    'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
+    'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream',
+    'browser.download.alwaysOpenPanel': false, 'browser.download.manager.showWhenStarting': false,
+  },
+} : {
+  browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--disable-quic', `--window-size=${width},${height}`],
+});
+const page = (await browser.pages())[0] || await browser.newPage();
+if (options.phone)
+  await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+else if (!firefox)
+  await page.setViewport({width, height});
+if (options.downloads && !firefox) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: options.downloads});
+}
+page.on('console', (message) => process.stderr.write(`${message.text()}\n`));
+page.on('pageerror', (error) => process.stderr.write(`page error: ${error.message}\n`));
+await page.goto(siteUrl + options.page);
+
+// The file picker, caught whenever the page opens one.
+let chooser = null;
+function armPicker() {
+  page.waitForFileChooser({timeout: 0}).then((c) => { chooser = c; armPicker(); }, () => {});
+}
+armPicker();
+
+const keyNames = {Return: 'Enter', Escape: 'Escape', Tab: 'Tab', space: ' ', Up: 'ArrowUp', Down: 'ArrowDown',
+                  Left: 'ArrowLeft', Right: 'ArrowRight', Alt: 'Alt', Alt_L: 'Alt', BackSpace: 'Backspace'};
+async function pressKey(name) {
+  const parts = name.split('+');
+  const key = parts.pop();
+  const held = parts.map((part) => ({shift: 'Shift', ctrl: 'Control', alt: 'Alt'})[part.toLowerCase()]);
+  for (const modifier of held)
+    await page.keyboard.down(modifier);
+  await page.keyboard.press(keyNames[key] || key);
+  for (const modifier of held.reverse())
+    await page.keyboard.up(modifier);
+}
+
+const commands = {
+  // The page's windows as its window system has them.
+  windows: () => page.evaluate(() => window.zorvankaModule
+    ? JSON.parse(window.zorvankaModule.ccall('zorvanka_windows', 'string', [], [])) : []),
+  // The part of the page the game has, in the page's pixels.
+  screen: () => page.evaluate(() => {
+    const box = document.getElementById('jatek').getBoundingClientRect();
+    return {x: box.x, y: box.y, width: box.width, height: box.height, ratio: window.devicePixelRatio};
+  }),
+  click: async ({x, y}) => { await page.mouse.click(x, y); },
+  doubleclick: async ({x, y}) => { await page.mouse.click(x, y, {count: 2}); },
+  tap: async ({x, y}) => { await page.touchscreen.tap(x, y); },
+  keys: async ({keys}) => { for (const key of keys) await pressKey(key); },
+  type: async ({text}) => { await page.keyboard.type(text); },
+  screenshot: async ({file}) => { await page.screenshot({path: file}); },
+  // Answers the file picker the page has open, with the file or (none) as cancelled.
+  pick: async ({file, timeout}) => {
+    const end = Date.now() + (timeout || 20000);
+    while (!chooser && Date.now() < end)
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    if (!chooser)
+      throw new Error('no file picker opened');
+    const open = chooser;
+    chooser = null;
+    if (file)
+      await open.accept([file]);
+    else
+      await open.cancel();
+  },
+  // A script's value in the page.
+  evaluate: ({script}) => page.evaluate(script),
+  reload: async () => { await page.reload(); },
+  quit: async () => { setTimeout(async () => { await browser.close(); process.exit(0); }, 10); },
+};
+
+const control = http.createServer((request, response) => {
+  let body = '';
+  request.on('data', (chunk) => { body += chunk; });
+  request.on('end', async () => {
+    let answer;
+    try {
+      const command = JSON.parse(body);
+      answer = {ok: true, value: await commands[command.op](command)};
+    } catch (error) {
+      answer = {ok: false, error: String(error && error.message || error)};
+    }
+    response.writeHead(200, {'Content-Type': 'application/json'});
+    response.end(JSON.stringify(answer === undefined ? {ok: true} : answer));
+  });
+});
+await new Promise((resolve) => control.listen(0, '127.0.0.1', resolve));
+fs.writeFileSync(options.control, String(control.address().port));
+browser.on('disconnected', () => process.exit(0));
