@@ -1,4 +1,5 @@
-// The game controller: the board logic, the picture geometry, the picture files, and the
+// The game controller: the running game on screen (its picture, and its tile controls laid
+// out as the board in game/rules/ says), the picture geometry, the picture files, and the
 // game dialogs' flow.
 #include "game/uVezerlo.h"
 
@@ -67,11 +68,11 @@ QWidget *TVezerlo::DialogParent() const {
   // A file dialog belongs to the dialog it was opened from, so it stays above it.
   if (QWidget *modal = QApplication::activeModalWidget())
     return modal;
-  return MainForm();
+  return Owner();
 }
 
 void TVezerlo::MeasureDialogGeometry() {
-  TFormFo *form = MainForm();
+  TFormFo *form = Owner();
   // Measured again only on a monitor other than the one measured on.
   const QRect monitor = form->MonitorArea();
   if (FDialogGeometry.Fixed && monitor == FDialogGeometry.Monitor)
@@ -86,7 +87,7 @@ void TVezerlo::ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const
 }
 
 void TVezerlo::PlaceDialog(TFormOk *ADialog) {
-  TFormFo *form = MainForm();
+  TFormFo *form = Owner();
   if (!FDialogGeometry.Fixed) {
     if (form->Maximised())
       MeasureDialogGeometry(); // the main window has long settled
@@ -201,7 +202,7 @@ void TVezerlo::CheckSolved(const TMove &AMove) {
 
 double TVezerlo::FitScale(int AWidth, int AHeight) const {
   return FitScaleInto(
-      QSize(MainForm()->ClientWidth() - FitMargin, MainForm()->ClientHeight() - FitMargin), AWidth, AHeight);
+      QSize(Owner()->ClientWidth() - FitMargin, Owner()->ClientHeight() - FitMargin), AWidth, AHeight);
 }
 
 void TVezerlo::CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
@@ -288,12 +289,12 @@ void TVezerlo::BuildBoard() {
 }
 
 void TVezerlo::PlaceBoard(TExtended AWidth, TExtended AHeight) {
-  FBoardLeft = static_cast<int>(Rounded((MainForm()->ClientWidth() - AWidth) / 2));
-  FBoardTop = static_cast<int>(Rounded((MainForm()->ClientHeight() - AHeight) / 2));
+  FBoardLeft = static_cast<int>(Rounded((Owner()->ClientWidth() - AWidth) / 2));
+  FBoardTop = static_cast<int>(Rounded((Owner()->ClientHeight() - AHeight) / 2));
 }
 
 TKeptomb TVezerlo::MakeTiles(const TTabla &ABoard, QSize ATile) {
-  TFormFo *form = MainForm();
+  TFormFo *form = Owner();
   const QImage &picture = FPicture->Bitmap();
   const int columns = FDivision.Columns;
   const int rows = FDivision.Rows;
@@ -428,7 +429,7 @@ void TVezerlo::StartConfirmedGame(std::unique_ptr<TFormUj> ADialog) {
   FPicture = std::move(FNewPicture);
   FDivision = division;
   FMaxDivision = limits;
-  MainForm()->EnableGameMenus();
+  Owner()->EnableGameMenus();
   try {
     BuildBoard();
   } catch (...) {

@@ -22,8 +22,9 @@ class TVezerlo : public QObject {
   Q_OBJECT
 public:
   // Create: a controller for the main window, which owns it (not as its Qt parent: the
-  // window releases it). Reads the main window (through the program-wide reference) for the
-  // dialogs' common geometry and seeds the generator.
+  // window releases it) and which it reaches through that owner (Owner()). Seeds the
+  // generator; the dialogs' common geometry is read later, once the main window is
+  // maximised (MeasureDialogGeometry).
   explicit TVezerlo(TFormFo *AOwner);
   ~TVezerlo() override;
 
@@ -61,8 +62,6 @@ public:
   // always as the board says); both empty before the first game.
   const TTabla &Board() const { return FBoard; }
   const TKeptomb &Tiles() const { return FTiles; }
-  // The cell lies on the running game's board.
-  bool InBounds(int ARow, int AColumn) const { return FBoard.InBounds(ARow, AColumn); }
   // The board's top-left corner in the main window's client area.
   int BoardLeft() const { return FBoardLeft; }
   int BoardTop() const { return FBoardTop; }
@@ -93,7 +92,6 @@ private:
     bool Fixed = false; // measured at the first game dialog; from then on only on another monitor
   };
 
-  TFormFo *MainForm() const { return FOwner; }
   QWidget *DialogParent() const;
   // The dialog geometry for the main window's client area (below the menu bar), the main
   // window's outer width and its monitor's available area.

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, skipping those already there.
-# Sourced by run.sh and test.sh; call zorvanka_install_deps with the package list.
+# What the scripts share: the lists of Debian packages that building, running, testing,
+# packing and the cross builds need, installed by zorvanka_install_deps (which skips those
+# already there), and the steps of a build, of dating one and of building again to compare.
+# Sourced by every script that builds: scripts/run.sh, test.sh, fuzz.sh, bench.sh,
+# package.sh, windows.sh and web.sh (before scripts/sources.sh), and tests/x11_package.sh.
 zorvanka_install_deps() {
   local missing=() p
   for p in "$@"; do

@@ -93,6 +93,12 @@ std::unique_ptr<TFileSetup> MakeIrreplaceable(const QString &AFile);
 // way (a limit on the file size, Unix). Null where the system has no such limit (Windows).
 std::unique_ptr<TFileSetup> LimitFileSize(qint64 ABytes);
 
+// A small file system of its own, of about ABytes, on the empty folder AFolder for as long as
+// this lives, for a test to fill to the last block: a tmpfs mounted there (Linux, as root).
+// Null where that cannot be done, with AWhyNot saying why (not root, no such file system,
+// Windows).
+std::unique_ptr<TFileSetup> MountSmallDisk(const QString &AFolder, qint64 ABytes, QString *AWhyNot);
+
 // Runs AAction on a thread of its own. When the tests run as root (as CI does), that thread
 // first gives up the powers by which root passes over file permissions, so the cases that
 // rely on permissions test root the way they test anyone else. Those powers belong to a

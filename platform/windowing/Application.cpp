@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
@@ -40,16 +39,12 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSy
   // The program keeps nothing between runs, and Qt's file dialog keeps nothing for it.
   System::KeepNoSettings();
 
-  // Qt's standard buttons and file dialogs speak Hungarian too.
+  // Qt's standard buttons and file dialogs speak Hungarian too: the program carries Qt's
+  // Hungarian texts (:/translations) on every system, so they need nothing installed.
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  // The Windows program carries them (:/translations); elsewhere they are Qt's own.
   FQtTranslator = std::make_unique<QTranslator>();
-  for (const QString &folder :
-       {QStringLiteral(":/translations"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
-    if (FQtTranslator->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-      installTranslator(FQtTranslator.get());
-      break;
-    }
+  if (FQtTranslator->load(QStringLiteral(":/translations/qtbase_hu.qm")))
+    installTranslator(FQtTranslator.get());
 
   SetErrorReport(&TApplication::ShowException);
   FEndRequests = System::WatchEndRequests([this] { EndRun(); });
