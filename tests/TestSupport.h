@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Runs a QtTest object under TApplication, so handlers' exceptions reach the error report.
 #define ZORVANKA_TEST_MAIN(TestObject)                                                           \
@@ -105,3 +106,9 @@ std::unique_ptr<TFileSetup> MountSmallDisk(const QString &AFolder, qint64 ABytes
 // thread: the rest of the test keeps them. False if they could not be given up (AAction did
 // not run).
 bool WithoutRootPowers(const std::function<void()> &AAction);
+
+// Runs a tool of the build machine's (cjpeg, as a reference) found on the PATH with the
+// arguments, and waits for it: its exit status; nothing where the tool is not there or the
+// system runs no other programs (the browser). Qt's processes (TestSupportToolsPlain.cpp),
+// or none (TestSupportWeb.cpp).
+std::optional<int> RunTool(const QString &AName, const QStringList &AArguments);

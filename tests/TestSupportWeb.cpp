@@ -15,3 +15,6 @@ bool WithoutRootPowers(const std::function<void()> &AAction) {
   AAction();
   return true;
 }
+
+// A page runs no other programs.
+std::optional<int> RunTool(const QString &, const QStringList &) { return std::nullopt; }

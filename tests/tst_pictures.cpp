@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -574,9 +573,6 @@ void TestPictures::SavedJpegIsBaselineQuality90() {
 // cjpeg -quality 90 uses the settings the program promises; with the same libjpeg the
 // files are identical byte for byte.
 void TestPictures::SavedJpegMatchesCjpeg() {
-  const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
-  if (cjpeg.isEmpty())
-    QSKIP("cjpeg is not on PATH");
   const QImage source = PatternImage(300, 200);
   QByteArray ppm = QByteArray("P6\n300 200\n255\n");
   for (int y = 0; y < source.height(); ++y)
@@ -587,10 +583,11 @@ void TestPictures::SavedJpegMatchesCjpeg() {
   const QString ppmName = Write(QStringLiteral("source.ppm"), ppm), ours = Path(QStringLiteral("ours.jpg")),
                 theirs = Path(QStringLiteral("cjpeg.jpg"));
   SaveJpegToFile(source, ours);
-  QProcess process;
-  process.start(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-outfile"), theirs, ppmName});
-  QVERIFY(process.waitForFinished());
-  QCOMPARE(process.exitCode(), 0);
+  const std::optional<int> status =
+      RunTool(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-outfile"), theirs, ppmName});
+  if (!status)
+    QSKIP("no cjpeg to run here");
+  QCOMPARE(*status, 0);
   QFile a(ours), b(theirs);
   QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
   QCOMPARE(a.readAll(), b.readAll());
