@@ -9,8 +9,9 @@
 # script ends, the program and the helpers in $outside_pids are killed and $work goes.
 # Then the helpers built on the driver alone, the same on every window system.
 #
-# The caller may set before sourcing: $winprobe (WinProbe.exe, for Wine) and $dialogbounds
-# (the DialogBounds tool of the tests, which prints the game dialogs' common bounds).
+# The caller may set before sourcing: $winprobe (WinProbe.exe, for Wine) and $placestool
+# (the tests' places tool, tests/PlacesTool.cpp, built for the program's system: every
+# designed place from the program's own functions).
 
 # What a driver offers, and all that the steps of a run may ask of a window system:
 #   desktop_ready            status 0 where the desktop is there to drive
@@ -40,14 +41,12 @@
 #   screenshot FILE          the whole desktop as a picture
 #   restore_main W           the main window restored from maximised; status 2 where the
 #                            driver cannot ask for it
-#   dialog_bounds CX CY CW CH OUTERWIDTH AREALEFT FROM TO
-#                            the game dialogs' common bounds for a main window with this
-#                            client area (menu bar included), outer width and work area's
-#                            left edge, in the screen's pixels, for each height of the menu
-#                            bar from FROM to TO of the program's pixels: "MENUBAR X Y W H"
+#   places WHAT ARGS...      the places tool's answer ($placestool, tests/PlacesTool.cpp says
+#                            what it takes and prints), run as the program runs here and at
+#                            the screen's scale ($outside_scale)
 OUTSIDE_DRIVER_FUNCTIONS=(desktop_ready desktop_name start_program window shown gone bounds maximised covering
   workarea scale click_at focus press type_text native_path profile show_windows screenshot restore_main
-  dialog_bounds)
+  places)
 
 outside_driver=${1:?usage: source outside.sh x11|wine}
 source "$(dirname "${BASH_SOURCE[0]}")/outside_$outside_driver.sh" ||
@@ -129,8 +128,6 @@ settles() {
 
 # The screen's pixels for this many of the program's, rounded.
 px() { awk -v v="$1" -v s="$outside_scale" 'BEGIN { r = v * s; printf "%d\n", r < 0 ? r - 0.5 : r + 0.5 }'; }
-# The program's pixels for this many of the screen's, rounded (as Qt takes a window's size).
-program_px() { awk -v v="$1" -v s="$outside_scale" 'BEGIN { r = v / s; printf "%d\n", r < 0 ? r - 0.5 : r + 0.5 }'; }
 outside_scale=$(scale)
 
 # How far two bounds "X Y W H" may lie apart and still be the same: none where the program's
@@ -176,10 +173,18 @@ menu() {
 # Milliseconds since the epoch, for the time a window takes to come.
 now() { date +%s%3N; }
 
-# Where a game dialog's 75-pixel buttons go across a client area $1 wide: the left edge of
-# one centred on third $2 (1 or 2), rounded to the nearest, ties to even.
-at_third() {
-  awk -v w="$1" -v n="$2" 'BEGIN { v = w / 3 * n - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }'
+# The About box's designed outer bounds "X Y W H" over the main window $1 as it is now.
+about_bounds() { places about $(outer "$(bounds "$1")") $(workarea); }
+
+# A click in the middle of the button named $3 (btOk, btMegse, ...) of window $1, a $2
+# (about, uj, eredeti or jelenlegi), where the design puts it for the client area the window
+# really got.
+click_button() {
+  local cx cy cw ch x y w h
+  read -r cx cy cw ch _ <<<"$(bounds "$1")"
+  read -r x y w h <<<"$(places buttons "$2" "$cw" "$ch" | awk -v name="$3" '$1 == name { print $2, $3, $4, $5 }')"
+  [ -n "$h" ] || fail "the places tool has no button $3 in $2"
+  click_at $((cx + x + w / 2)) $((cy + y + h / 2))
 }
 
 # Chooses the file type entry given (counted from 1; the first if none) in the file dialog

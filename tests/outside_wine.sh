@@ -3,8 +3,8 @@
 # does), for the scripts run under with_wine.sh: Wine's virtual desktop as a tester on
 # Windows sees it, through WinProbe ($winprobe), a Windows program of the tests' own that
 # runs beside the program in the same desktop: windows found by title, their bounds as
-# Windows has them, clicks and keys as the mouse and the keyboard give them. The game
-# dialogs' bounds come from the Windows build of the tests' tool ($dialogbounds).
+# Windows has them, clicks and keys as the mouse and the keyboard give them. The designed
+# places come from the Windows build of the tests' places tool ($placestool).
 
 desktop_ready() { [ -n "${WINEPREFIX:-}" ] && command -v wine >/dev/null && [ -n "${winprobe:-}" ]; }
 desktop_name() { awk -v s="${outside_scale:-1}" 'BEGIN { printf "Wine, %d dpi\n", s * 96 }'; }
@@ -98,4 +98,4 @@ screenshot() { import -window root "$1"; }
 
 restore_main() { wine_probe restore "$1"; }
 
-dialog_bounds() { (set -o pipefail && timeout 60 wine "$dialogbounds" --scale "$outside_scale" "$@" 2>/dev/null | tr -d '\r'); }
+places() { (set -o pipefail && timeout 60 wine "$placestool" --scale "$outside_scale" "$@" 2>/dev/null | tr -d '\r'); }

@@ -146,7 +146,7 @@ restore_main() {
   sleep 0.3
 }
 
-dialog_bounds() { "$dialogbounds" "$@"; }
+places() { "$placestool" --scale "$outside_scale" "$@"; }
 
 # --- Only on X11 -------------------------------------------------------------------------------
 

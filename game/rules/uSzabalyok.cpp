@@ -84,6 +84,8 @@ QRect TCrop::Slice(int ANumber) const {
                Top + SliceHeight * ((ANumber - 1) / Division.Columns), SliceWidth, SliceHeight);
 }
 
+QSize FitArea(QSize AClient) { return AClient - QSize(FitMargin, FitMargin); }
+
 double FitScaleInto(QSize AArea, int AWidth, int AHeight) {
   if (AWidth <= AArea.width() && AHeight <= AArea.height())
     return 1.0;
@@ -98,10 +100,4 @@ TDivision DivisionLimits(int AWidth, int AHeight, double AScale) {
     return static_cast<int>(std::trunc(ASide * static_cast<long double>(AScale) / MinTileSize));
   };
   return {limit(AWidth), limit(AHeight)};
-}
-
-QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft) {
-  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
-  const int width = static_cast<int>(std::llrint(height * DialogAspect));
-  return QRect(AAreaLeft + (AOuterWidth - width) / 2, AClient.top() + (AClient.height() - height) / 2, width, height);
 }
