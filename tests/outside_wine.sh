@@ -18,26 +18,13 @@ start_program() {
   pid=$!
 }
 
-# 60 s at most: Wine starts a program more slowly than X shows a window.
-window() {
-  local w end=$((SECONDS + 60))
-  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
-    w=$(wine_probe find "$1") && [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
+find_window() {
+  local w
+  w=$(wine_probe find "$1") && [ -n "$w" ] && echo "$w"
 }
 
-shown() { wine_probe find "$1" >/dev/null; }
-
-gone() {
-  local end=$((SECONDS + 20))
-  while [ $SECONDS -lt $end ]; do
-    shown "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+# WinProbe does not say which window is in the foreground.
+active_title() { return 2; }
 
 bounds() { wine_probe bounds "$1" | cut -d' ' -f1-8; }
 

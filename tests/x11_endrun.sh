@@ -5,10 +5,10 @@
 # command ends it, with exit status 0 and, in the sanitizer build, no report of a leak or of
 # a freed object in use.
 #  1. SIGTERM while the frame answer is pending and the About box is up;
-#  2. the main window closed (asked of the window manager, as a panel asks it, wmctrl -c; it
-#     sends the window WM_DELETE_WINDOW, as for its close button) while the frame answer is
-#     pending;
-#  3. SIGTERM while "Sikerült!" is up (a handler of the board waits in its message box);
+#  2. the main window closed (asked of the window manager, as a panel asks it; it sends the
+#     window WM_DELETE_WINDOW, as for its close button) while the frame answer is pending;
+#  3. SIGTERM while "Sikerült!" is up (a handler of the board waits in its message box),
+#     after the steps' own game (tests/outside_steps.sh);
 #  4. the main window asked to close while "Sikerült!" is up, then SIGTERM.
 #   usage: x11_endrun.sh PROGRAM MUTEWM PLACES
 set -u
@@ -32,7 +32,7 @@ echo "  ended with exit status 0"
 
 echo "2. the main window closed with the frame answer pending"
 step_start
-wmctrl -i -c "$main"
+ask_to_close "$main"
 ends_cleanly 60
 echo "  ended with exit status 0"
 
@@ -46,7 +46,7 @@ echo "  ended with exit status 0"
 echo "4. the main window asked to close while \"Sikerült!\" is up, then SIGTERM"
 step_start
 play_to_vege
-wmctrl -i -c "$main"
+ask_to_close "$main"
 sleep 1
 kill -0 "$pid" 2>/dev/null && kill -TERM "$pid"
 ends_cleanly 60
