@@ -1,7 +1,5 @@
-// Where the game's windows and the board go.
+// Where the game's controls and the board go.
 #include "game/rules/uHelyek.h"
-
-#include "common/uKonstansok.h"
 
 #include <cmath>
 
@@ -9,12 +7,6 @@ namespace {
 // Rounded to the nearest integer, ties to even (the default rounding mode).
 int Rounded(long double AValue) { return static_cast<int>(std::llrint(AValue)); }
 } // namespace
-
-QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft) {
-  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
-  const int width = Rounded(height * DialogAspect);
-  return QRect(AAreaLeft + (AOuterWidth - width) / 2, AClient.top() + (AClient.height() - height) / 2, width, height);
-}
 
 int OkButtonTop(int AClientHeight, int AButtonHeight) { return AClientHeight - AButtonHeight - 10; }
 

@@ -1,8 +1,9 @@
-// Where the game's windows and the board go, as plain functions: the game dialogs' common
-// bounds, the buttons' places in the dialogs and the About box, the board's place on the
-// main window. The forms and the controller place their controls with these, and the tests'
-// places tool prints them for the scripts that look at the windows from outside, so that
-// no script reckons a place itself.
+// Where the game's controls and the board go, as plain functions: the buttons' places in the
+// dialogs and the About box, the About box's size, the board's place on the main window
+// (the game dialogs' common bounds, DialogBounds, are the rules', uSzabalyok.h). The forms
+// and the controller place their controls with these, and the tests' places tool prints
+// them for the scripts that look at the windows from outside, so that no script reckons a
+// place itself.
 #pragma once
 
 #include "common/uParameterek.h"
@@ -13,14 +14,6 @@
 
 // The size every button of the dialogs is designed at.
 constexpr QSize ButtonSize(75, 25);
-
-// The common bounds of the game dialogs (outer, frame included), from the main window
-// maximised: its client area below the menu bar (on the screen), its outer width, and the
-// left edge of the area it is maximised over. The dialogs are DialogMargin lower than that
-// client area, never lower than MinDialogHeight, centred on it from top to bottom, 4/3 as
-// wide as high (extended precision, rounded), and centred on the span from the area's left
-// edge as wide as the main window's outer width.
-QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft);
 
 // The top of a game dialog's Ok: 10 pixels above the bottom of its client area.
 int OkButtonTop(int AClientHeight, int AButtonHeight);

@@ -101,3 +101,9 @@ TDivision DivisionLimits(int AWidth, int AHeight, double AScale) {
   };
   return {limit(AWidth), limit(AHeight)};
 }
+
+QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft) {
+  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
+  const int width = static_cast<int>(std::llrint(height * DialogAspect));
+  return QRect(AAreaLeft + (AOuterWidth - width) / 2, AClient.top() + (AClient.height() - height) / 2, width, height);
+}

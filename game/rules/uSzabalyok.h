@@ -94,3 +94,11 @@ double FitScaleInto(QSize AArea, int AWidth, int AHeight);
 // MinTileSize pixels wide and high on screen. Worked out in extended precision, which for
 // some sizes gives one less than double arithmetic.
 TDivision DivisionLimits(int AWidth, int AHeight, double AScale);
+
+// The common bounds of the game dialogs (outer, frame included), from the main window
+// maximised: its client area below the menu bar (on the screen), its outer width, and the
+// left edge of the area it is maximised over. The dialogs are DialogMargin lower than that
+// client area, never lower than MinDialogHeight, centred on it from top to bottom, 4/3 as
+// wide as high (extended precision, rounded), and centred on the span from the area's left
+// edge as wide as the main window's outer width.
+QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft);
