@@ -22,7 +22,8 @@ start_program() {
 # program starts: it makes and drops an unmapped stand-in window or two to ask the window
 # manager for frames, and the X server takes down the windows of a run before when it gets
 # round to it. On a loaded machine those moments last long enough to be hit; a search that
-# died finds nothing, and the waits (window, gone) ask again.
+# died finds nothing, and the waits (window, gone) ask again. The title goes into xdotool's
+# pattern as it is: the program's titles hold no character special to it.
 find_window() {
   local w
   w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
