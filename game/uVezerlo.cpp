@@ -4,6 +4,7 @@
 #include "game/uVezerlo.h"
 
 #include "common/uKonstansok.h"
+#include "game/rules/uHelyek.h"
 #include "game/rules/uSzabalyok.h"
 #include "forms/FrmEredeti.h"
 #include "forms/FrmFo.h"
@@ -28,7 +29,7 @@ void DeleteTiles(TKeptomb &ATiles) {
 
 // Puts Ok 10 pixels above the bottom of the dialog's client area.
 void PlaceOkButton(TFormOk *ADialog) {
-  ADialog->btOk->SetTop(ADialog->ClientHeight() - ADialog->btOk->Height() - 10);
+  ADialog->btOk->SetTop(OkButtonTop(ADialog->ClientHeight(), ADialog->btOk->Height()));
 }
 
 // Lays out a game dialog's controls now and again whenever its client size changes once
@@ -46,9 +47,9 @@ void KeepLaidOut(TFormOk *ADialog, const std::function<void()> &ALayOut) {
 void PlaceAtThirds(TFormOk *ADialog, TButton *ASecond) {
   TButton *ok = ADialog->btOk;
   const int clientWidth = ADialog->ClientWidth();
-  ok->SetLeft(static_cast<int>(Rounded(TExtended(clientWidth) / 3 - TExtended(ok->Width()) / 2)));
+  ok->SetLeft(LeftAtThird(clientWidth, 1, ok->Width()));
   ASecond->SetTop(ok->Top());
-  ASecond->SetLeft(static_cast<int>(Rounded(TExtended(clientWidth) / 3 * 2 - TExtended(ASecond->Width()) / 2)));
+  ASecond->SetLeft(LeftAtThird(clientWidth, 2, ASecond->Width()));
 }
 } // namespace
 
@@ -201,8 +202,7 @@ void TVezerlo::CheckSolved(const TMove &AMove) {
 // Picture geometry and drawing
 
 double TVezerlo::FitScale(int AWidth, int AHeight) const {
-  return FitScaleInto(
-      QSize(Owner()->ClientWidth() - FitMargin, Owner()->ClientHeight() - FitMargin), AWidth, AHeight);
+  return FitScaleInto(FitArea(QSize(Owner()->ClientWidth(), Owner()->ClientHeight())), AWidth, AHeight);
 }
 
 void TVezerlo::CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
@@ -277,20 +277,14 @@ void TVezerlo::DrawPreview(TImage *AImage, TDivision ADivision, TRect ARect) {
 void TVezerlo::BuildBoard() {
   const QImage &picture = FPicture->Bitmap();
   const double scale = FitScale(picture.width(), picture.height());
-  const TExtended scaledWidth = picture.width() * TExtended(scale);
-  const TExtended scaledHeight = picture.height() * TExtended(scale);
-  PlaceBoard(scaledWidth, scaledHeight);
-  const QSize tile(static_cast<int>(Rounded(scaledWidth) / FDivision.Columns),
-                   static_cast<int>(Rounded(scaledHeight) / FDivision.Rows));
+  const TBoardPlace place =
+      BoardPlace(QSize(Owner()->ClientWidth(), Owner()->ClientHeight()), picture.size(), scale, FDivision);
+  FBoardLeft = place.Origin.x();
+  FBoardTop = place.Origin.y();
   TTabla board;
   FillAndShuffle(board);
-  FTiles = MakeTiles(board, tile);
+  FTiles = MakeTiles(board, place.Tile);
   ArrangeTiles(board);
-}
-
-void TVezerlo::PlaceBoard(TExtended AWidth, TExtended AHeight) {
-  FBoardLeft = static_cast<int>(Rounded((Owner()->ClientWidth() - AWidth) / 2));
-  FBoardTop = static_cast<int>(Rounded((Owner()->ClientHeight() - AHeight) / 2));
 }
 
 TKeptomb TVezerlo::MakeTiles(const TTabla &ABoard, QSize ATile) {
@@ -450,7 +444,7 @@ void TVezerlo::ShowSolved() {
   PlaceDialog(viewer.get());
   CropToDivision(viewer->Image1, *FPicture, FDivision);
   KeepLaidOut(viewer.get(), [this, viewer = viewer.get()] {
-    viewer->btOk->SetLeft(Truncated((viewer->ClientWidth() - viewer->btOk->Width()) / 2.0L));
+    viewer->btOk->SetLeft(CentredLeft(viewer->ClientWidth(), viewer->btOk->Width()));
     FitIntoRect(viewer->Image1, {10, 10, viewer->ClientWidth() - 10, viewer->btOk->Top() - 10});
   });
   viewer->ShowModal();

@@ -96,9 +96,8 @@ private:
   // The dialog geometry for the main window's client area (below the menu bar), the main
   // window's outer width and its monitor's available area.
   void ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor);
-  // Board construction's steps: where the board goes for the picture at its scale, and one
-  // tile control per cell of the board (laid out by ArrangeTiles).
-  void PlaceBoard(TExtended AWidth, TExtended AHeight);
+  // Board construction's step: one tile control per cell of the board (laid out by
+  // ArrangeTiles).
   TKeptomb MakeTiles(const TTabla &ABoard, QSize ATile);
   // The New-game dialog's steps: the dialog with the running game, or with the picture file
   // given, and its confirmed division taken into a new game.

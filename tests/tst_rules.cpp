@@ -1,8 +1,10 @@
 // The board's rules as plain functions, without any window: neighbours, arrow keys, the
-// crop of a division, finding numbers, the completion rule and the shuffle walk; the
-// extended precision the limits and the dialogs' width are worked out in.
+// crop of a division, finding numbers, the completion rule and the shuffle walk; where the
+// dialogs, their buttons and the board go; the extended precision the limits and the
+// dialogs' width are worked out in.
 #include "common/uKonstansok.h"
 #include "common/uSoftExtended.h"
+#include "game/rules/uHelyek.h"
 #include "game/rules/uSzabalyok.h"
 #include "tests/BoardText.h"
 
@@ -268,6 +270,81 @@ private slots:
     QFETCH(int, areaLeft);
     QFETCH(QRect, bounds);
     QCOMPARE(DialogBounds(client, outerWidth, areaLeft), bounds);
+  }
+
+  // A button's left edge in a client area this wide: centred on the first or the second
+  // third (the New-game dialog, the "Jelenlegi" viewer), rounded, ties to even; centred on
+  // the whole width (the "Eredeti" viewer), the fraction dropped, toward zero.
+  void buttonLeft_data() {
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("third"); // 0: centred on the whole width
+    QTest::addColumn<int>("left");
+    QTest::newRow("600, first third: 162.5 to the even 162") << 600 << 1 << 162;
+    QTest::newRow("603, first third: 163.5 to the even 164") << 603 << 1 << 164;
+    QTest::newRow("601, first third: 162.83") << 601 << 1 << 163;
+    QTest::newRow("600, second third: 362.5 to the even 362") << 600 << 2 << 362;
+    QTest::newRow("603, second third: 364.5 to the even 364") << 603 << 2 << 364;
+    QTest::newRow("601, second third: 363.17") << 601 << 2 << 363;
+    QTest::newRow("602, centred: 263.5 truncated") << 602 << 0 << 263;
+    QTest::newRow("70, centred: -2.5 truncated toward zero") << 70 << 0 << -2;
+  }
+  void buttonLeft() {
+    QFETCH(int, clientWidth);
+    QFETCH(int, third);
+    QFETCH(int, left);
+    QCOMPARE(third ? LeftAtThird(clientWidth, third, ButtonSize.width()) : CentredLeft(clientWidth, ButtonSize.width()),
+             left);
+  }
+
+  // The About box's Ok at its designed place, moved up only as far as a lower client area
+  // than designed makes it; a game dialog's Ok 10 pixels above the bottom.
+  void okTop_data() {
+    QTest::addColumn<int>("clientHeight");
+    QTest::addColumn<QPoint>("about");
+    QTest::addColumn<int>("dialog");
+    QTest::newRow("130 high: the designed place") << 130 << QPoint(54, 94) << 95;
+    QTest::newRow("122 high: just whole at the designed place") << 122 << QPoint(54, 94) << 87;
+    QTest::newRow("121 high: a pixel up") << 121 << QPoint(54, 93) << 86;
+    QTest::newRow("415 high") << 415 << QPoint(54, 94) << 380;
+  }
+  void okTop() {
+    QFETCH(int, clientHeight);
+    QFETCH(QPoint, about);
+    QFETCH(int, dialog);
+    QCOMPARE(AboutOkPlace(clientHeight, ButtonSize.height()), about);
+    QCOMPARE(OkButtonTop(clientHeight, ButtonSize.height()), dialog);
+  }
+
+  // The board on the main window's client area: the scaled picture centred, each half
+  // rounded, ties to even; the tiles the rounded scaled sides divided by the counts,
+  // truncated, so the board may be smaller than the picture.
+  void boardPlace_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<TDivision>("division");
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QSize>("tile");
+    QTest::newRow("400 x 300 fits: 2 x 2 of 200 x 150")
+        << QSize(1600, 940) << QSize(400, 300) << TDivision{2, 2} << QPoint(600, 320) << QSize(200, 150);
+    QTest::newRow("halves of 600.5 and 320.5 to the even below")
+        << QSize(1601, 941) << QSize(400, 300) << TDivision{2, 2} << QPoint(600, 320) << QSize(200, 150);
+    QTest::newRow("halves of 601.5 and 321.5 to the even above")
+        << QSize(1603, 943) << QSize(400, 300) << TDivision{2, 2} << QPoint(602, 322) << QSize(200, 150);
+    QTest::newRow("3000 x 2000 shrunk to 1000 x 666.67: 7 x 3 tiles of 142 x 222")
+        << QSize(1030, 730) << QSize(3000, 2000) << TDivision{7, 3} << QPoint(15, 32) << QSize(142, 222);
+    QTest::newRow("600 x 2000 by its height to 210 x 700: 4 x 13 tiles of 52 x 53")
+        << QSize(1030, 730) << QSize(600, 2000) << TDivision{4, 13} << QPoint(410, 15) << QSize(52, 53);
+  }
+  void boardPlace() {
+    QFETCH(QSize, client);
+    QFETCH(QSize, picture);
+    QFETCH(TDivision, division);
+    QFETCH(QPoint, origin);
+    QFETCH(QSize, tile);
+    const double scale = FitScaleInto(FitArea(client), picture.width(), picture.height());
+    const TBoardPlace place = BoardPlace(client, picture, scale, division);
+    QCOMPARE(place.Origin, origin);
+    QCOMPARE(place.Tile, tile);
   }
 
   void findNumbers_data() {

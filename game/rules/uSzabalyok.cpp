@@ -84,6 +84,8 @@ QRect TCrop::Slice(int ANumber) const {
                Top + SliceHeight * ((ANumber - 1) / Division.Columns), SliceWidth, SliceHeight);
 }
 
+QSize FitArea(QSize AClient) { return AClient - QSize(FitMargin, FitMargin); }
+
 double FitScaleInto(QSize AArea, int AWidth, int AHeight) {
   if (AWidth <= AArea.width() && AHeight <= AArea.height())
     return 1.0;

@@ -83,9 +83,12 @@ struct TCrop {
 };
 TCrop CropOf(QSize APicture, TDivision ADivision);
 
-// How much a picture is shrunk to fit into an area (the main window's client area less
-// FitMargin each way): 1 where it fits, as it is never enlarged; else the width's factor
-// where a picture no higher than wide fits so, else the height's.
+// The area a picture is fitted into on a main window with a client area of this size: the
+// client area less FitMargin each way.
+QSize FitArea(QSize AClient);
+// How much a picture is shrunk to fit into an area (FitArea of the main window's client
+// area): 1 where it fits, as it is never enlarged; else the width's factor where a picture
+// no higher than wide fits so, else the height's.
 double FitScaleInto(QSize AArea, int AWidth, int AHeight);
 // The most columns and rows a picture can be cut into at that scale: every tile at least
 // MinTileSize pixels wide and high on screen. Worked out in extended precision, which for
