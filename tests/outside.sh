@@ -5,7 +5,7 @@
 #   source tests/outside.sh DRIVER
 # It loads the driver that reaches the window system, tests/outside_DRIVER.sh (x11: an X
 # display and its window manager, through xdotool, xwininfo and xprop; wine: Wine's virtual
-# desktop, through WinProbe), checks that it defines every function of the list below, and
+# desktop, through WinProbe; web: the game's page in a browser, through puppeteer), checks that it defines every function of the list below, and
 # does what every such script starts with: the test is skipped (exit 77) where the desktop
 # is missing; $work is a folder of its own; $pid is the program once started; however the
 # script ends, the program and the helpers in $outside_pids are killed and $work goes.
@@ -47,6 +47,9 @@
 #                            (Alt alone, which takes the keyboard to the menu bar; X11)
 #   type_text TEXT           the text, typed
 #   native_path FILE         the file's name as the program is given it
+#   pick_file FILE           answers the system's own file picker, which the program has
+#                            opened, with the file; status 2 where the system has none and
+#                            the program's own file dialog asks (open_picture)
 #   profile                  what the user's settings and folders hold, one line an item
 #   show_windows             every window on the desktop, for a failure's report
 #   screenshot FILE          the whole desktop as a picture
@@ -56,8 +59,8 @@
 #                            what it takes and prints), run as the program runs here and at
 #                            the screen's scale ($outside_scale)
 OUTSIDE_DRIVER_FUNCTIONS=(desktop_ready desktop_name start_program find_window active_title bounds maximised
-  covering workarea scale click_at focus press type_text native_path profile show_windows screenshot restore_main
-  places)
+  covering workarea scale click_at focus press type_text native_path pick_file profile show_windows screenshot
+  restore_main places)
 
 outside_driver=${1:?usage: source outside.sh DRIVER (x11, wine)}
 source "$(dirname "${BASH_SOURCE[0]}")/outside_$outside_driver.sh" ||
@@ -258,6 +261,17 @@ answer_file_dialog() {
     press Return
   done
   fail "the file dialog did not take $2"
+}
+
+# The picture file $1 opened through the file dialog that "Megnyitás..." has opened: the
+# system's own picker where it has one, else the program's own dialog.
+open_picture() {
+  pick_file "$1"
+  case $? in
+  0) ;;
+  2) answer_file_dialog Megnyitás "$(native_path "$1")" ;;
+  *) fail "the file picker did not take $1" ;;
+  esac
 }
 
 # Waits for the program to end (at most $1 seconds, 60 if not given: a sanitizer build

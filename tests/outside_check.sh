@@ -26,7 +26,7 @@ shared_code() {
 }
 
 # What talks to a window system itself.
-tools='xdotool|xprop|xwininfo|xdpyinfo|xrandr|wmctrl|import|wine|wine64|winepath|wineserver|wineboot|regedit|WinProbe'
+tools='xdotool|xprop|xwininfo|xdpyinfo|xrandr|wmctrl|import|wine|wine64|winepath|wineserver|wineboot|regedit|WinProbe|node|chromium|firefox-esr|driver\.mjs'
 shared_code | grep -v 'usage:' | grep -E "(^|[^[:alnum:]_.-])($tools)([^[:alnum:]_.-]|$)" | while IFS= read -r line; do
   echo "outside: ${line%%:*} talks to a window system itself: ${line#*:}"
 done | grep . && status=1

@@ -115,7 +115,7 @@ step_uj() {
 play_to_vege() {
   open_new_game
   click_button "$uj" uj btMegnyitas
-  answer_file_dialog Megnyitás "$(native_path "$picture")"
+  open_picture "$picture"
   sleep 1 # the preview is drawn
   click_button "$uj" uj btOk
   if ! gone Új; then
@@ -208,8 +208,13 @@ step_save() {
     window Jelenlegi >/dev/null || fail "the viewer did not come back after the save"
     keys "$jelenlegi" Tab space # Ok
     gone Jelenlegi || fail "Ok did not close the viewer"
-    # The name as typed, or with the chosen type's extension as its entry writes it (JPG).
-    saved=$(find "$work" -maxdepth 1 -iname "mentett.$format" | head -n1)
+    # The name as typed, or with the chosen type's extension as its entry writes it (JPG);
+    # where the file goes to the player as a download, once the download is done.
+    local end=$((SECONDS + 20))
+    while saved=$(find "$work" -maxdepth 1 -iname "mentett.$format" | head -n1) && [ ! -s "$saved" ] &&
+      [ $SECONDS -lt $end ]; do
+      sleep 0.2
+    done
     [ -s "$saved" ] || fail "nothing was saved as $work/mentett.$format"
     read -r kind size <<<"$(identify -format '%m %wx%h\n' "$saved" | head -n1)"
     echo "  saved as $(basename "$saved"), read back: $kind, $size"

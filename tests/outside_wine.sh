@@ -68,6 +68,9 @@ type_text() { wine_probe type "$1"; }
 # characters.)
 native_path() { printf 'Z:%s\n' "$(tr / '\\' <<<"$1")"; }
 
+# The program's own file dialog asks: the program does not use Windows' own.
+pick_file() { return 2; }
+
 # Every key and value under HKEY_CURRENT_USER\Software but Wine's own, and every file and
 # folder under the profile, with sizes.
 profile() {

@@ -109,6 +109,9 @@ type_text() { xdotool type --delay 20 "$1"; }
 
 native_path() { echo "$1"; }
 
+# The program's own file dialog asks: X11 has no picker of its own.
+pick_file() { return 2; }
+
 # The home the program was given: every file and folder, with sizes.
 profile() {
   mkdir -p "$work/home"

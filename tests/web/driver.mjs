@@ -6,15 +6,18 @@
 // lists it (the program's window list); the mouse, the touch screen and the keyboard are the
 // browser's own input, as a player's.
 //   usage: node driver.mjs --browser chromium|firefox --site DIR --control FILE
-//                          [--downloads DIR] [--size WxH] [--phone] [--page NAME]
+//                          [--downloads DIR] [--size WxH] [--phone] [--page NAME] [--profile FILE]
 // FILE gets the control port once the page is loaded. The browser's console goes to stderr.
+// The driver ends as the game's run does: with status 0 once the page says that the game is
+// over ("Kilépés"), writing what the browser keeps for the page then into the profile FILE;
+// with status 1 where the program stopped with an error.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const options = {browser: 'chromium', site: '', control: '', downloads: '', size: '1600x1000', phone: false,
-                 page: 'index.html'};
+                 page: 'index.html', profile: ''};
 for (let i = 2; i < process.argv.length; ++i) {
   const name = process.argv[i].replace(/^--/, '');
   if (name === 'phone')
@@ -89,6 +92,30 @@ async function pressKey(name) {
     await page.keyboard.up(modifier);
 }
 
+// What the browser keeps for the page beyond its cache of the game's own files (the files of
+// the site): storage, cookies, databases, and any other file in a cache.
+async function profile() {
+  const kept = await page.evaluate(async () => {
+    const lines = [];
+    for (let i = 0; i < localStorage.length; ++i) lines.push('localStorage ' + localStorage.key(i));
+    for (let i = 0; i < sessionStorage.length; ++i) lines.push('sessionStorage ' + sessionStorage.key(i));
+    if (document.cookie) lines.push('cookies ' + document.cookie);
+    if (indexedDB.databases) for (const db of await indexedDB.databases()) lines.push('indexedDB ' + db.name);
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      for (const request of await cache.keys()) lines.push('cache ' + new URL(request.url).pathname);
+    }
+    return lines;
+  });
+  return kept.filter((line) => {
+    if (!line.startsWith('cache '))
+      return true;
+    const name = line.slice('cache '.length);
+    const file = path.join(options.site, name.endsWith('/') ? name + 'index.html' : name);
+    return !fs.existsSync(file);
+  }).sort();
+}
+
 const commands = {
   // The page's windows as its window system has them.
   windows: () => page.evaluate(() => window.zorvankaModule
@@ -120,6 +147,7 @@ const commands = {
   },
   // A script's value in the page.
   evaluate: ({script}) => page.evaluate(script),
+  profile,
   reload: async () => { await page.reload(); },
   quit: async () => { setTimeout(async () => { await browser.close(); process.exit(0); }, 10); },
 };
@@ -141,4 +169,29 @@ const control = http.createServer((request, response) => {
 });
 await new Promise((resolve) => control.listen(0, '127.0.0.1', resolve));
 fs.writeFileSync(options.control, String(control.address().port));
-browser.on('disconnected', () => process.exit(0));
+
+// The run's end, as the page shows it: the game over, or stopped by an error.
+let ending = false;
+async function end(status) {
+  if (ending)
+    return;
+  ending = true;
+  if (options.profile && status === 0)
+    fs.writeFileSync(options.profile, (await profile()).map((line) => line + '\n').join(''));
+  await browser.close();
+  process.exit(status);
+}
+setInterval(async () => {
+  try {
+    const state = await page.evaluate(() => ({
+      ended: !!(window.zorvankaModule && window.zorvankaModule.zorvankaEnded),
+      shown: !document.getElementById('uzenet').hidden, text: document.getElementById('szoveg').textContent}));
+    if (state.ended && state.shown)
+      end(0);
+    else if (state.shown && /hibával|nem töltődött be|nem futtatja/.test(state.text))
+      end(1);
+  } catch (error) {
+    // The page is being loaded again.
+  }
+}, 200);
+browser.on('disconnected', () => process.exit(ending ? 0 : 1));
