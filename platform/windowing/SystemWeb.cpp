@@ -80,10 +80,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *zorvanka_windows() {
 
 // clang-format off
 EM_JS(void, zorvanka_page_join, (), {
-  Module.zorvankaJoinPage();
+  if (Module.zorvankaJoinPage)
+    Module.zorvankaJoinPage();
 });
 EM_JS(void, zorvanka_page_ended, (), {
-  Module.zorvankaRunEnded();
+  if (Module.zorvankaRunEnded)
+    Module.zorvankaRunEnded();
 });
 // clang-format on
 

@@ -15,6 +15,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {serve} from '../../web/serve.mjs';
 
 const options = {browser: 'chromium', site: '', control: '', downloads: '', size: '1600x1000', phone: false,
                  page: 'index.html', profile: ''};
@@ -27,21 +28,7 @@ for (let i = 2; i < process.argv.length; ++i) {
 }
 const [width, height] = options.size.split('x').map(Number);
 
-// The site, as a web server serves it: the game's files with their types, nothing else.
-const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json'};
-const site = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-  const file = path.join(options.site, name.endsWith('/') ? name + 'index.html' : name);
-  if (!file.startsWith(path.resolve(options.site)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    response.writeHead(404);
-    return response.end();
-  }
-  response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-cache'});
-  fs.createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+const site = await serve(options.site);
 const siteUrl = `http://127.0.0.1:${site.address().port}/`;
 
 const firefox = options.browser === 'firefox';
