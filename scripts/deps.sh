@@ -151,5 +151,6 @@ zorvanka_build_again() {
 ZORVANKA_WEB_DEPS=(emscripten binaryen nodejs cmake ninja-build dpkg-dev autoconf automake libtool
   autopoint gettext pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n librsvg2-bin zip)
 # The tests run the program in Debian's Chromium (headless) and Firefox (with a window on a
-# private X display), driven through npm's puppeteer-core.
-ZORVANKA_WEB_TEST_DEPS=(chromium firefox-esr npm xvfb xauth imagemagick libjpeg-turbo-progs)
+# private X display), driven through npm's puppeteer-core (npm comes with node), and read
+# the driver's answers with jq and curl.
+ZORVANKA_WEB_TEST_DEPS=(chromium firefox-esr nodejs xvfb xauth x11-utils imagemagick jq curl)

@@ -49,6 +49,7 @@ zorvanka_emscripten_env "$prefix/emsdk"
 zorvanka_web_build() {
   local build=$1 developer=$2
   shift 2
+  # What is left are settings for the build (-D...).
   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" \
     cmake -S "$ZORVANKA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/qt/lib/cmake/Qt6/qt.toolchain.cmake" \
@@ -57,20 +58,30 @@ zorvanka_web_build() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DZORVANKA_DEVELOPER_TARGETS="$developer" \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$prefix=/zorvanka-web/prefix -ffile-prefix-map=$ZORVANKA_ROOT=. -ffile-prefix-map=$build=build" \
-    >"$build.configure.log" 2>&1 || {
+    "$@" >"$build.configure.log" 2>&1 || {
     cat "$build.configure.log" >&2
     return 1
   }
   rm -f "$build.configure.log"
-  cmake --build "$build" -j "$(nproc)" "$@"
+  cmake --build "$build" -j "$(nproc)"
 }
 
 build="$ZORVANKA_ROOT/build-web"
 mkdir -p "$build"
-zorvanka_stage "building the program and its tests into $build"
 developer=OFF
-[ "$mode" = --test ] && developer=ON
-zorvanka_web_build "$build" "$developer"
+tools=()
+if [ "$mode" = --test ]; then
+  # The tests' tools of the build machine: the designed places, and what the desktop build
+  # writes for a picture, which the page's downloads are compared with.
+  zorvanka_stage "building the tests' tools for this machine into build/"
+  zorvanka_install_deps "${ZORVANKA_BUILD_DEPS[@]}"
+  zorvanka_build "$ZORVANKA_ROOT/build" places savetool >/dev/null
+  developer=ON
+  tools=(-DZORVANKA_PLACES_TOOL="$ZORVANKA_ROOT/build/tests/places"
+    -DZORVANKA_DESKTOP_PROGRAM="$ZORVANKA_ROOT/build/tests/savetool")
+fi
+zorvanka_stage "building the program${tools:+ and its tests} into $build"
+zorvanka_web_build "$build" "$developer" "${tools[@]}"
 
 # --- The package -------------------------------------------------------------------------------
 # The site: the page, the program, the manifest, the icons, and the service worker, which keeps
@@ -108,3 +119,21 @@ if [ "$mode" = --serve ]; then
   exec node "$ZORVANKA_ROOT/web/serve.mjs" "$build/site" "${ZORVANKA_WEB_PORT:-8080}"
 fi
 [ "$mode" = --test ] || exit 0
+
+# --- The tests ---------------------------------------------------------------------------------
+# The test programs, each in a page of its own, and the player's runs of the page, in
+# Chromium and Firefox (tests/CMakeLists.txt lists them), with puppeteer from the npm registry;
+# then the package once more from a copy of the sources in another folder: the same bytes.
+zorvanka_stage "installing puppeteer for the tests (npm)"
+(cd "$ZORVANKA_ROOT/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 zorvanka_logged "$build/npm.log" \
+  npm ci --no-audit --no-fund)
+zorvanka_stage "testing in Chromium and Firefox"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900
+zorvanka_stage "building the package again from a copy of the sources elsewhere: the same bytes?"
+again=$(mktemp -d)
+trap 'rm -rf "$again"' EXIT
+zorvanka_build_again "$ZORVANKA_ROOT" "$again" package "$ZORVANKA_ROOT/package/zorvanka-web.zip" -- scripts/web.sh || {
+  [ $? = 1 ] && echo "the two builds of the browser package differ" >&2
+  exit 1
+}
+zorvanka_stage "the browser tests passed"

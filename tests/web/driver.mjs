@@ -136,6 +136,22 @@ const commands = {
   evaluate: ({script}) => page.evaluate(script),
   profile,
   reload: async () => { await page.reload(); },
+  // The network taken away from the page (Chromium).
+  offline: async () => { await page.setOfflineMode(true); },
+  // A file of the build machine's dropped on the page at the point, as a player drops one from
+  // the desktop: the page's drop event with the file in it.
+  drop: async ({file, x, y}) => {
+    const data = fs.readFileSync(file).toString('base64');
+    await page.evaluate((name, bytes, px, py) => {
+      const raw = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([raw], name));
+      const target = document.elementFromPoint(px, py) || document.body;
+      for (const type of ['dragenter', 'dragover', 'drop'])
+        target.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true, clientX: px, clientY: py,
+                                                  dataTransfer: transfer}));
+    }, path.basename(file), data, x, y);
+  },
   quit: async () => { setTimeout(async () => { await browser.close(); process.exit(0); }, 10); },
 };
 
