@@ -2,7 +2,7 @@
 #include "platform/pictures/Pictures.h"
 
 #include "platform/Errors.h"
-#include "platform/pictures/Delivery.h"
+#include "platform/pictures/PlayersFiles.h"
 #include "platform/pictures/Jpeg.h"
 
 #include <QBuffer>
@@ -43,7 +43,7 @@ TPictureFormat FormatOfName(const QString &AFormatOrFileName, bool AIsFileName) 
   return pfUnknown;
 }
 
-QString Shown(const QString &AFileName) { return QDir::toNativeSeparators(AFileName); }
+QString Shown(const QString &AFileName) { return PlayersName(AFileName); }
 
 QString Count(qint64 ANumber) { return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(ANumber); }
 

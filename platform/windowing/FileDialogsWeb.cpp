@@ -3,7 +3,7 @@
 // camera), the chosen file put into the page's memory under its own name, which the game then
 // reads as a file of that name, as on the desktop. Saving: a dialog for the name and the type,
 // as the desktop's save dialog asks them; the file is written into the page's memory, from
-// where it goes to the player as a download (DeliveryWeb.cpp).
+// where it goes to the player as a download (PlayersFilesWeb.cpp).
 #include "platform/windowing/FileDialogs.h"
 
 #include <QApplication>

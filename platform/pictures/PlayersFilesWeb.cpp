@@ -1,6 +1,6 @@
-// In the browser a written file goes to the player as a download under its name, and leaves
-// the page's memory.
-#include "platform/pictures/Delivery.h"
+// The player's files in the browser: named by their own names; a written file goes to the
+// player as a download under its name, and leaves the page's memory.
+#include "platform/pictures/PlayersFiles.h"
 
 #include "platform/Errors.h"
 
@@ -14,6 +14,8 @@ EM_JS(int, zorvanka_download, (const char *APath, const char *AName), {
 });
 // clang-format on
 } // namespace
+
+QString PlayersName(const QString &AFileName) { return QFileInfo(AFileName).fileName(); }
 
 void DeliverWrittenFile(const QString &AFileName) {
   const QString name = QFileInfo(AFileName).fileName();
