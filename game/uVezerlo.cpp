@@ -84,7 +84,7 @@ void TVezerlo::MeasureDialogGeometry() {
 
 void TVezerlo::ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor) {
   FDialogGeometry.Monitor = AMonitor;
-  FDialogGeometry.Bounds = DialogBounds(AClient, AOuterWidth, AMonitor.left());
+  FDialogGeometry.Bounds = DialogBounds(AClient, AOuterWidth, AMonitor);
 }
 
 void TVezerlo::PlaceDialog(TFormOk *ADialog) {

@@ -7,10 +7,10 @@
 // pixels (a script sees no menu bar from outside), and a picture's size and division. With a
 // scale (the screen's pixels to one of the program's, as at 144 dpi: 1.5), the figures go
 // into the program's pixels and back as Qt takes them, each rounded. WHAT and its arguments:
-//   dialogs CX CY CW CH OUTERWIDTH AREALEFT [MENUBAR_FROM MENUBAR_TO]
+//   dialogs CX CY CW CH OUTERWIDTH AX AY AW AH [MENUBAR_FROM MENUBAR_TO]
 //     the game dialogs' common outer bounds for a maximised main window with this client
-//     area on the screen, its menu bar included, this outer width and the work area's left
-//     edge: one line "MENUBAR X Y W H" for each height of the menu bar from MENUBAR_FROM to
+//     area on the screen, its menu bar included, this outer width and this work area:
+//     one line "MENUBAR X Y W H" for each height of the menu bar from MENUBAR_FROM to
 //     MENUBAR_TO (0 when not given);
 //   about MX MY MW MH AX AY AW AH
 //     "X Y W H", the About box's outer bounds over a main window with the outer bounds MX MY
@@ -40,7 +40,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: places [--scale S] dialogs CX CY CW CH OUTERWIDTH AREALEFT [MENUBAR_FROM MENUBAR_TO]\n"
+  std::fprintf(stderr, "usage: places [--scale S] dialogs CX CY CW CH OUTERWIDTH AX AY AW AH [MENUBAR_FROM MENUBAR_TO]\n"
                        "       places [--scale S] about MX MY MW MH AX AY AW AH\n"
                        "       places [--scale S] default AW AH\n"
                        "       places [--scale S] buttons about|uj|eredeti|jelenlegi CW CH\n"
@@ -75,14 +75,15 @@ struct TScale {
 };
 
 int Dialogs(const TScale &AScale, const std::vector<int> &AV) {
-  if (AV.size() != 6 && AV.size() != 8)
+  if (AV.size() != 9 && AV.size() != 11)
     return Usage();
   const QRect client = AScale.Program(QRect(AV[0], AV[1], AV[2], AV[3]));
-  const int from = AV.size() == 8 ? AV[6] : 0, to = AV.size() == 8 ? AV[7] : 0;
+  const QRect area = AScale.Program(QRect(AV[5], AV[6], AV[7], AV[8]));
+  const int from = AV.size() == 11 ? AV[9] : 0, to = AV.size() == 11 ? AV[10] : 0;
   for (int menuBar = from; menuBar <= to; ++menuBar) {
     const QRect below(client.left(), client.top() + menuBar, client.width(), client.height() - menuBar);
     std::printf("%d ", menuBar);
-    AScale.Print(nullptr, DialogBounds(below, AScale.Program(AV[4]), AScale.Program(AV[5])));
+    AScale.Print(nullptr, DialogBounds(below, AScale.Program(AV[4]), area));
   }
   return 0;
 }

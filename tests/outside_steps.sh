@@ -77,7 +77,7 @@ check_common() {
   local x y w h from=10 to=40 best
   read -r x y w h <<<"$(outer "$(bounds "$2")")"
   [ -n "$menubar" ] && { from=$menubar; to=$menubar; }
-  best=$(places dialogs "$cx" "$cy" "$cw" "$ch" "$mw" "$wx" "$from" "$to" |
+  best=$(places dialogs "$cx" "$cy" "$cw" "$ch" "$mw" "$wx" "$wy" "$ww" "$wh" "$from" "$to" |
     awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" 'function abs(v) { return v < 0 ? -v : v }
       { d = (abs($4 - w) + abs($5 - h)) * 100000 + abs($2 - x) + abs($3 - y); if (NR == 1 || d < best) { best = d; line = $0 } }
       END { print line }')

@@ -249,27 +249,34 @@ private slots:
   void dialogBounds_data() {
     QTest::addColumn<QRect>("client");
     QTest::addColumn<int>("outerWidth");
-    QTest::addColumn<int>("areaLeft");
+    QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("bounds");
+    const QRect screen(0, 0, 1920, 1080);
     QTest::newRow("700 high: 640 x 853 (853.33), 30 below the client's top")
-        << QRect(0, 20, 1032, 700) << 1032 << 0 << QRect(89, 50, 853, 640);
-    QTest::newRow("701 high: 641 x 855 (854.67 up)") << QRect(0, 20, 1032, 701) << 1032 << 0 << QRect(88, 50, 855, 641);
-    QTest::newRow("702 high: 642 x 856") << QRect(0, 20, 1032, 702) << 1032 << 0 << QRect(88, 50, 856, 642);
+        << QRect(0, 20, 1032, 700) << 1032 << screen << QRect(89, 50, 853, 640);
+    QTest::newRow("701 high: 641 x 855 (854.67 up)") << QRect(0, 20, 1032, 701) << 1032 << screen << QRect(88, 50, 855, 641);
+    QTest::newRow("702 high: 642 x 856") << QRect(0, 20, 1032, 702) << 1032 << screen << QRect(88, 50, 856, 642);
     QTest::newRow("centred on the outer width, not the client's")
-        << QRect(0, 19, 1600, 981) << 1608 << 0 << QRect(190, 49, 1228, 921);
+        << QRect(0, 19, 1600, 981) << 1608 << QRect(0, 0, 1600, 1000) << QRect(190, 49, 1228, 921);
     QTest::newRow("on a second monitor: from its left edge")
-        << QRect(1600, 23, 1280, 1001) << 1280 << 1600 << QRect(1600 + 12, 53, 1255, 941);
+        << QRect(1600, 23, 1280, 1001) << 1280 << QRect(1600, 0, 1280, 1024) << QRect(1600 + 12, 53, 1255, 941);
     QTest::newRow("never lower than 450: 600 wide, centred on the client's height")
-        << QRect(0, 20, 800, 480) << 800 << 0 << QRect(100, 35, 600, 450);
+        << QRect(0, 20, 800, 480) << 800 << QRect(0, 0, 800, 500) << QRect(100, 35, 600, 450);
     QTest::newRow("a client lower than 450: the dialog reaches above it, div toward zero")
-        << QRect(0, 20, 800, 401) << 800 << 0 << QRect(100, 20 - 24, 600, 450);
+        << QRect(0, 20, 800, 401) << 800 << QRect(0, -30, 800, 480) << QRect(100, 20 - 24, 600, 450);
+    QTest::newRow("a phone upright: as wide as the page, not 4/3 of the height")
+        << QRect(0, 51, 390, 793) << 390 << QRect(0, 0, 390, 844) << QRect(0, 51 + 30, 390, 733);
+    QTest::newRow("a phone on its side: as high as the page, not 450")
+        << QRect(0, 51, 844, 339) << 844 << QRect(0, 0, 844, 390) << QRect(122, 51 - 25, 600, 390);
+    QTest::newRow("a screen turned upright: as wide as the screen")
+        << QRect(0, 23, 1080, 1897) << 1080 << QRect(0, 0, 1080, 1920) << QRect(0, 23 + 30, 1080, 1837);
   }
   void dialogBounds() {
     QFETCH(QRect, client);
     QFETCH(int, outerWidth);
-    QFETCH(int, areaLeft);
+    QFETCH(QRect, area);
     QFETCH(QRect, bounds);
-    QCOMPARE(DialogBounds(client, outerWidth, areaLeft), bounds);
+    QCOMPARE(DialogBounds(client, outerWidth, area), bounds);
   }
 
   // A button's left edge in a client area this wide: centred on the first or the second

@@ -102,8 +102,13 @@ TDivision DivisionLimits(int AWidth, int AHeight, double AScale) {
   return {limit(AWidth), limit(AHeight)};
 }
 
-QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft) {
-  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
-  const int width = static_cast<int>(Rounded(height * DialogAspect));
-  return QRect(AAreaLeft + (AOuterWidth - width) / 2, AClient.top() + (AClient.height() - height) / 2, width, height);
+QRect DialogBounds(const QRect &AClient, int AOuterWidth, const QRect &AArea) {
+  int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
+  int width = static_cast<int>(Rounded(height * DialogAspect));
+  // A dialog wider or higher than the area would leave its buttons out of reach (a phone, a
+  // screen turned upright): it takes the area's width or height.
+  width = qMin(width, AArea.width());
+  height = qMin(height, AArea.height());
+  return QRect(AArea.left() + (AOuterWidth - width) / 2, AClient.top() + (AClient.height() - height) / 2, width,
+               height);
 }

@@ -97,8 +97,9 @@ TDivision DivisionLimits(int AWidth, int AHeight, double AScale);
 
 // The common bounds of the game dialogs (outer, frame included), from the main window
 // maximised: its client area below the menu bar (on the screen), its outer width, and the
-// left edge of the area it is maximised over. The dialogs are DialogMargin lower than that
-// client area, never lower than MinDialogHeight, centred on it from top to bottom, 4/3 as
-// wide as high (extended precision, rounded), and centred on the span from the area's left
-// edge as wide as the main window's outer width.
-QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft);
+// area it is maximised over. The dialogs are DialogMargin lower than that client area, never
+// lower than MinDialogHeight, centred on it from top to bottom, 4/3 as wide as high
+// (extended precision, rounded), and centred on the span from the area's left edge as wide as
+// the main window's outer width; but never wider or higher than the area (a phone, a screen
+// turned upright), whose width or height they then take.
+QRect DialogBounds(const QRect &AClient, int AOuterWidth, const QRect &AArea);
