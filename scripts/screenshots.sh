@@ -75,12 +75,13 @@ if [ -z "$picture" ]; then
 fi
 picture=$(realpath "$picture")
 
+# The desktop, and the program on it, go when the script ends, however it ends.
 source "$root/scripts/xdisplay.sh"
+trap 'xdisplay_stop; rm -f "$generated"' EXIT
+trap 'exit 143' TERM INT HUP
 xdisplay_start "$wm" 1920x1080
 
 "$root/build/zorvanka" >/dev/null 2>&1 &
-app=$!
-trap 'kill $app 2>/dev/null; xdisplay_stop; rm -f "$generated"' EXIT
 xdisplay_wait 100 xdotool search --onlyvisible --name '^Zorvanka$' || { echo "the main window did not appear" >&2; exit 1; }
 sleep 1
 shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; echo "saved $out/$1.png"; }
