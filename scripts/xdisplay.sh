@@ -3,7 +3,8 @@
 # that ran on it. Sourced by the scripts that give programs a desktop: tests/with_x11.sh,
 # tests/with_wine.sh and scripts/screenshots.sh. Each sets its own traps:
 #   source scripts/xdisplay.sh
-#   xdisplay_isolate "$0" "$@"     # first of all: the script again, in namespaces of its own
+#   xdisplay_isolate "$0" "$@"     # the tests' runners, first of all: the script again, in
+#                                  # namespaces of its own
 #   trap xdisplay_stop EXIT        # the desktop goes when the script ends,
 #   trap 'exit 143' TERM INT HUP   # also when it is ended
 #   xdisplay_start DESKTOP [WIDTHxHEIGHT [MONITORS]]   # returns 77 when a tool is missing
@@ -41,19 +42,15 @@ xdisplay_isolate() {
   [ $$ = 1 ] && return 0
   local namespaces=(unshare --pid --fork --kill-child --mount-proc --mount --net)
   "${namespaces[@]}" true 2>/dev/null || return 0
-  exec "${namespaces[@]}" -- "$BASH" -c \
-    'mkdir -p -m 1777 /tmp/.X11-unix && mount -t tmpfs -o mode=1777 xdisplay /tmp/.X11-unix && exec "$BASH" "$@"' \
-    xdisplay "$@"
+  exec "${namespaces[@]}" -- "$BASH" -c '
+    mkdir -p -m 1777 /tmp/.X11-unix && mount -t tmpfs -o mode=1777 xdisplay /tmp/.X11-unix ||
+      { echo "xdisplay: no folder of X sockets of its own" >&2; exit 1; }
+    exec "$BASH" "$@"' xdisplay "$@"
 }
 
 # The table's line for a desktop: NAME RUNS UP TOOLS START.
 xdisplay_desktop_line() {
   awk -v name="$1" '$1 == name { print; found = 1 } END { exit !found }' "$xdisplay_table"
-}
-
-# The names of the desktops in the table, of those that RUNS ($1: all or short) when given.
-xdisplay_desktops() {
-  awk -v runs="${1:-}" '/^[a-z]/ && (runs == "" || $2 == runs) { print $1 }' "$xdisplay_table"
 }
 
 # Waits until the command that follows succeeds, $1 tenths of a second at most, looking every
@@ -110,6 +107,7 @@ xdisplay_try() {
   Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$xdisplay_home/number" >"$xdisplay_home/xvfb.log" 2>&1 &
   xdisplay_server=$!
+  disown # how it ended shows in its log, not as a notice of the shell's
   read -r -t 30 number <"$xdisplay_home/number"
   [ -n "$number" ] || { echo "Xvfb did not start" >&2; cat "$xdisplay_home/xvfb.log" >&2; return 1; }
   export DISPLAY=:$number XDISPLAY_HOST=:$number
@@ -127,6 +125,7 @@ xdisplay_try() {
     GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 width="${size%x*}" height="${size#*x}" bash -c "$start") \
     >>"$xdisplay_home/desktop.log" 2>&1 &
   xdisplay_desktop=$!
+  disown
   if ! xdisplay_wait 600 "xdisplay_up_$up"; then
     echo "the desktop did not come up on $DISPLAY" >&2
     xdisplay_report
@@ -249,12 +248,10 @@ xdisplay_ended() {
 # left (the bus, what the program left behind), then the X servers, and last whatever started
 # meanwhile (named: nothing should).
 xdisplay_stop() {
-  local kind pids status
+  local kind pids
   # A desktop that ended before it was asked to (a window manager that crashed) is named.
   if [ -n "$xdisplay_desktop" ] && ! xdisplay_running "$xdisplay_desktop"; then
-    wait "$xdisplay_desktop" 2>/dev/null
-    status=$?
-    echo "xdisplay: the desktop ended during the run (status $status); what it said last:" >&2
+    echo "xdisplay: the desktop ended during the run; what it said last:" >&2
     tail -n 5 "$xdisplay_home/desktop.log" >&2
   fi
   for kind in desktop clients x; do
@@ -272,8 +269,6 @@ xdisplay_stop() {
       kill -KILL $pids 2>/dev/null
     fi
   done
-  [ -n "$xdisplay_desktop" ] && wait "$xdisplay_desktop" 2>/dev/null
-  [ -n "$xdisplay_server" ] && wait "$xdisplay_server" 2>/dev/null
   pids=$(xdisplay_processes clients; xdisplay_processes x)
   if [ -n "$pids" ]; then
     echo "xdisplay: ended what started while the desktop went down:" >&2
