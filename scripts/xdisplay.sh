@@ -59,9 +59,7 @@ xdisplay_wait() {
   local tenths=$1 i rc
   shift
   for ((i = 0; i < tenths; i++)); do
-    "$@" >/dev/null 2>&1
-    rc=$?
-    [ $rc = 0 ] && return 0
+    "$@" >/dev/null 2>&1 && return 0 || rc=$?
     [ $rc = 2 ] && return 1
     sleep 0.1
   done
@@ -108,7 +106,7 @@ xdisplay_try() {
     3>"$xdisplay_home/number" >"$xdisplay_home/xvfb.log" 2>&1 &
   xdisplay_server=$!
   disown # how it ended shows in its log, not as a notice of the shell's
-  read -r -t 30 number <"$xdisplay_home/number"
+  read -r -t 30 number <"$xdisplay_home/number" || true
   [ -n "$number" ] || { echo "Xvfb did not start" >&2; cat "$xdisplay_home/xvfb.log" >&2; return 1; }
   export DISPLAY=:$number XDISPLAY_HOST=:$number
   xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
@@ -216,7 +214,7 @@ xdisplay_processes() {
     pid=${dir#/proc/}
     [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
     xdisplay_running "$pid" || continue
-    read -r comm 2>/dev/null <"$dir/comm"
+    read -r comm 2>/dev/null <"$dir/comm" || continue
     if [ "$pid" = "$xdisplay_server" ] || [ "$comm" = Xwayland ]; then
       [ "$1" = x ] || continue
     else
@@ -232,6 +230,7 @@ xdisplay_processes() {
       done 2>/dev/null <"$dir/environ"
     fi
   done
+  return 0
 }
 
 # Whether all the processes given have ended.
@@ -262,18 +261,18 @@ xdisplay_stop() {
       pids=$(xdisplay_processes $kind)
       [ -n "$pids" ] || continue
     fi
-    kill -TERM $pids 2>/dev/null
+    kill -TERM $pids 2>/dev/null || true
     if ! xdisplay_wait 100 xdisplay_ended $pids; then
       echo "xdisplay: killed, 10 s after they were asked to end:" >&2
-      ps -o pid=,args= -p "$(echo $pids | tr ' ' ,)" >&2
-      kill -KILL $pids 2>/dev/null
+      ps -o pid=,args= -p "$(echo $pids | tr ' ' ,)" >&2 || true
+      kill -KILL $pids 2>/dev/null || true
     fi
   done
   pids=$(xdisplay_processes clients; xdisplay_processes x)
   if [ -n "$pids" ]; then
     echo "xdisplay: ended what started while the desktop went down:" >&2
-    ps -o pid=,args= -p "$(echo $pids | tr ' ' ,)" >&2
-    kill -KILL $pids 2>/dev/null
+    ps -o pid=,args= -p "$(echo $pids | tr ' ' ,)" >&2 || true
+    kill -KILL $pids 2>/dev/null || true
   fi
   # An XWayland's lock file, where its compositor could not remove it: in namespaces of its
   # own, a socket left in the run's folder of sockets is the run's.
