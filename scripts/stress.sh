@@ -77,9 +77,10 @@ if [ -z "$idle" ]; then
   setsid env CCACHE_DISABLE=1 ${nice:+nice -n 19} bash -c '
     cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER= >/dev/null || exit 1
     while :; do
-      cmake --build "$2" -j "$3" --target zorvanka >/dev/null
+      start=$SECONDS
+      cmake --build "$2" -j "$3" --target zorvanka >/dev/null && echo $((SECONDS - start)) >>"$4"
       cmake --build "$2" --target clean >/dev/null
-    done' compile "$root" "$scratch" "$(nproc)" </dev/null &>"$logs/compile.log" &
+    done' compile "$root" "$scratch" "$(nproc)" "$logs/builds" </dev/null &>"$logs/compile.log" &
   load=$!
   # The compile has begun once its first object is being made.
   for ((i = 0; i < 600; i++)); do
@@ -117,4 +118,6 @@ awk '{ runs[$2]++; n[$2, $3]++; sum[$2] += $4; if ($4 > max[$2]) max[$2] = $4 }
         n[t, "skipped"] ? "  (" n[t, "skipped"] " skipped)" : ""
   }' "$logs/results" | sort
 echo "in all $((SECONDS - start)) s; the rounds' output in $logs"
+[ -s "$logs/builds" ] &&
+  echo "beside them: $(wc -l <"$logs/builds") whole builds of the program from scratch, $(awk '{ s += $1 } END { printf "%.0f", s / NR }' "$logs/builds") s each on average"
 ! grep -q ' failed ' "$logs/results"
