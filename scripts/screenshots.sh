@@ -76,7 +76,10 @@ if [ -z "$picture" ]; then
 fi
 picture=$(realpath "$picture")
 
+# The desktop, and the program on it, go when the script ends, however it ends.
 source "$root/scripts/xdisplay.sh"
+trap 'xdisplay_stop; rm -f "$generated"' EXIT
+trap 'exit 143' TERM INT HUP
 xdisplay_start "$wm" 1920x1080
 
 # The program driven as the tests drive it from outside (tests/outside.sh), each step waiting
