@@ -153,4 +153,4 @@ ZORVANKA_WEB_DEPS=(emscripten binaryen nodejs cmake ninja-build dpkg-dev autocon
 # The tests run the program in Debian's Chromium (headless) and Firefox (with a window on a
 # private X display), driven through npm's puppeteer-core (npm comes with node), and read
 # the driver's answers with jq and curl.
-ZORVANKA_WEB_TEST_DEPS=(chromium firefox-esr nodejs xvfb xauth x11-utils imagemagick jq curl)
+ZORVANKA_WEB_TEST_DEPS=(chromium firefox-esr nodejs xvfb xauth x11-utils imagemagick jq curl iproute2)

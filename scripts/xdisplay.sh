@@ -45,6 +45,8 @@ xdisplay_isolate() {
   exec "${namespaces[@]}" -- "$BASH" -c '
     mkdir -p -m 1777 /tmp/.X11-unix && mount -t tmpfs -o mode=1777 xdisplay /tmp/.X11-unix ||
       { echo "xdisplay: no folder of X sockets of its own" >&2; exit 1; }
+    # The run'"'"'s own loopback, for what its programs serve each other (a page and its browser).
+    ip link set lo up 2>/dev/null || true
     exec "$BASH" "$@"' xdisplay "$@"
 }
 
