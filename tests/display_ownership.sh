@@ -4,7 +4,7 @@
 # refused; then processes that leave the run's session, one orphaned on the way, and KWin
 # crashing, whose crash handler starts kwin_x11 again a second later (such a KWin once took
 # over the next test's display): once the run has ended, no process of it is left.
-#   usage: x11_ownership.sh
+#   usage: display_ownership.sh
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tag=ownership-$$-$SRANDOM
