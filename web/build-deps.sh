@@ -87,8 +87,9 @@ zorvanka_web_deps() {
   zorvanka_logged "$log" dpkg-source --no-check -x "$sources"/libjpeg-turbo_*.dsc "$work/libjpeg-turbo"
   # No SIMD: libjpeg-turbo has none for WebAssembly. CMake cannot read a type's size from
   # what emscripten compiles (it reads 7 for size_t), so the sizes are given: 32-bit WebAssembly.
+  # The library goes into lib/, not the lib32/ it would choose for a 32-bit target.
   zorvanka_logged "$log" cmake -S "$work/libjpeg-turbo" -B "$work/libjpeg-turbo-build" "${cmake_common[@]}" \
-    -DCMAKE_INSTALL_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF \
+    -DCMAKE_INSTALL_DEFAULT_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF \
     -DWITH_SIMD=OFF -DSIZE_T=4 -DHAVE_SIZE_T=TRUE -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE
   zorvanka_logged "$log" cmake --build "$work/libjpeg-turbo-build" -j "$jobs"
   zorvanka_logged "$log" cmake --install "$work/libjpeg-turbo-build"
