@@ -25,6 +25,9 @@ ZORVANKA_WEB_QT_FEATURES_OFF=(
   graphicsview graphicseffect syntaxhighlighter calendarwidget keysequenceedit colordialog
   fontdialog progressdialog errormessage wizard tablewidget columnview datawidgetmapper undoview
 )
+# Qt finds its own files beside the program rather than under the folder it was installed
+# into, so that folder (the cache's, somewhere in the builder's home) is not written into it.
+ZORVANKA_WEB_QT_FEATURES_ON=(relocatable)
 # Asyncify: the game's modal dialogs and message boxes run nested event loops, which in the
 # browser must hand control back to the page while they wait.
 ZORVANKA_WEB_QT_DEVICE_OPTIONS=(QT_EMSCRIPTEN_ASYNCIFY=1)
@@ -37,7 +40,8 @@ ZORVANKA_EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscr
 zorvanka_web_recipe() {
   local root=$1
   {
-    declare -p ZORVANKA_WEB_QT_FEATURES_OFF ZORVANKA_WEB_QT_DEVICE_OPTIONS ZORVANKA_EMSCRIPTEN_TOOLCHAIN
+    declare -p ZORVANKA_WEB_QT_FEATURES_OFF ZORVANKA_WEB_QT_FEATURES_ON ZORVANKA_WEB_QT_DEVICE_OPTIONS \
+      ZORVANKA_EMSCRIPTEN_TOOLCHAIN
     zorvanka_recipe_text zorvanka_web_deps
     zorvanka_recipe_text zorvanka_emsdk_layout
     cat "$root/web/qtbase-wasm-queued-input.patch"
@@ -119,6 +123,9 @@ zorvanka_web_deps() {
   local features=() feature
   for feature in "${ZORVANKA_WEB_QT_FEATURES_OFF[@]}"; do
     features+=("-DFEATURE_$feature=OFF")
+  done
+  for feature in "${ZORVANKA_WEB_QT_FEATURES_ON[@]}"; do
+    features+=("-DFEATURE_$feature=ON")
   done
   local device_options
   device_options=$(IFS=';' && echo "${ZORVANKA_WEB_QT_DEVICE_OPTIONS[*]}")
