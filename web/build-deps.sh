@@ -36,7 +36,7 @@ ZORVANKA_EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscr
 
 # The recipe's fingerprint, which names the cache folder: the lists above, the steps of
 # zorvanka_web_deps and of zorvanka_emsdk_layout as zorvanka_recipe_text reads them (what
-# only reports progress does not count), Qt's patch, and the emscripten it is built with.
+# only reports progress does not count), Qt's patches, and the emscripten it is built with.
 zorvanka_web_recipe() {
   local root=$1
   {
@@ -44,7 +44,7 @@ zorvanka_web_recipe() {
       ZORVANKA_EMSCRIPTEN_TOOLCHAIN
     zorvanka_recipe_text zorvanka_web_deps
     zorvanka_recipe_text zorvanka_emsdk_layout
-    cat "$root/web/qtbase-wasm-queued-input.patch"
+    cat "$root/web/qtbase-wasm-queued-input.patch" "$root/web/qtbase-wasm-wait-for-events.patch"
     dpkg-query -W -f='${Package} ${Version}\n' emscripten binaryen
   } | sha256sum | cut -c1-12
 }
@@ -70,8 +70,8 @@ zorvanka_emscripten_env() {
 # Builds the three libraries from the source packages in SOURCES into PREFIX, with their
 # build trees and log in WORK. Every path of this machine that a compiler would write into
 # the libraries (the build trees, the prefix) is written under a fixed name instead, so that
-# the program comes out the same whatever folder the cache is in. Qt is patched first
-# (web/qtbase-wasm-queued-input.patch says why).
+# the program comes out the same whatever folder the cache is in. Qt is patched first (each
+# patch, web/qtbase-wasm-*.patch, says why).
 zorvanka_web_deps() {
   local sources=$1 prefix=$2 work=$3 root=$4
   local jobs
@@ -120,6 +120,7 @@ zorvanka_web_deps() {
   SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/qtbase/debian/changelog" -STimestamp)
   export SOURCE_DATE_EPOCH
   zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-queued-input.patch"
+  zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-wait-for-events.patch"
   local features=() feature
   for feature in "${ZORVANKA_WEB_QT_FEATURES_OFF[@]}"; do
     features+=("-DFEATURE_$feature=OFF")
