@@ -170,7 +170,7 @@ void TFrameKeeper::SetOuterSize(QSize AOuter) {
   const QMargins frame = PutWith();
   FWindow->resize(AOuter.shrunkBy(frame).expandedTo(QSize(1, 1)));
   FOuter = AOuter;
-  FSizeKeeping = {FSizeKeeping.Stage == TStage::Held ? TStage::Held : TStage::Asked, frame};
+  FSizeKeeping = {TStage::Asked, frame};
 }
 
 void TFrameKeeper::SetOuterBounds(const QRect &AOuter) {
@@ -180,8 +180,8 @@ void TFrameKeeper::SetOuterBounds(const QRect &AOuter) {
   FOuter = AOuter.size();
   FPlace = AOuter.topLeft();
   FPut = FPlace;
-  for (TKeeping *keeping : {&FSizeKeeping, &FPlaceKeeping})
-    *keeping = {keeping->Stage == TStage::Held ? TStage::Held : TStage::Asked, frame};
+  FSizeKeeping = {TStage::Asked, frame};
+  FPlaceKeeping = {TStage::Asked, frame};
 }
 
 void TFrameKeeper::KeepPlace(std::optional<QPoint> APlace) {
@@ -297,17 +297,31 @@ void TFrameKeeper::Keep() {
 // The transitions of keeping a size or a place, by where it stands once the window system
 // has said something of the window.
 TFrameKeeper::TAction TFrameKeeper::Advance(TKeeping &AKeeping, TStanding AStanding) {
-  if (AKeeping.Stage != TStage::Asked)
+  if (AKeeping.Stage != TStage::Asked && AKeeping.Stage != TStage::Corrected)
     return TAction::Nothing;
   switch (AStanding) {
-  case TStanding::Right:
+  case TStanding::Settled:
     AKeeping.Stage = TStage::Kept;
+    return TAction::Nothing;
+  case TStanding::Right:
+    // Asked: the window system has it right with a frame of its own (window managers put a
+    // frame where its corner was asked to go). Corrected: the correction is still on its
+    // way, and moves the window yet.
+    if (AKeeping.Stage == TStage::Asked)
+      AKeeping.Stage = TStage::Kept;
     return TAction::Nothing;
   case TStanding::AtFrame:
     // The window manager put the client area where the frame was to go (pekwm does, for a
     // window it maps): it is asked once more for the frame there, as its conventions say.
+    if (AKeeping.Stage == TStage::Corrected)
+      return TAction::Nothing;
     [[fallthrough]];
   case TStanding::AsAsked:
+    // Corrected already, and standing as corrected with another frame reported: the one the
+    // correction was reckoned with was not the window's yet. A window manager may tell a
+    // frame late: openbox, restoring a window, moves it still framed as maximised and tells
+    // the restored frame after; a correction reckoned in between puts the window off by the
+    // difference, and is reckoned once more with the frame told.
     // A correction is reckoned from, and carries, what Qt has of the window: it waits until
     // that is the window system's.
     if (!FFrames->Backend().QtAgrees(FWindow))
@@ -322,18 +336,20 @@ TFrameKeeper::TAction TFrameKeeper::Advance(TKeeping &AKeeping, TStanding AStand
 
 TFrameKeeper::TStanding TFrameKeeper::SizeStanding() const {
   const QSize size = FWindow->size();
-  if (size == FOuter.shrunkBy(FFrame))
-    return TStanding::Right;
-  if (size == FOuter.shrunkBy(FSizeKeeping.Reckoned))
-    return TStanding::AsAsked;
-  return TStanding::Elsewhere;
+  const bool right = size == FOuter.shrunkBy(FFrame);
+  const bool asAsked = size == FOuter.shrunkBy(FSizeKeeping.Reckoned);
+  if (right)
+    return asAsked ? TStanding::Settled : TStanding::Right;
+  return asAsked ? TStanding::AsAsked : TStanding::Elsewhere;
 }
 
 TFrameKeeper::TStanding TFrameKeeper::PlaceStanding() const {
   const QPoint client = ClientBounds().topLeft();
-  if (client == FPlace + TopLeft(FFrame))
-    return TStanding::Right;
-  if (client == FPlace + TopLeft(FPlaceKeeping.Reckoned))
+  const bool right = client == FPlace + TopLeft(FFrame);
+  const bool asAsked = client == FPlace + TopLeft(FPlaceKeeping.Reckoned);
+  if (right)
+    return asAsked ? TStanding::Settled : TStanding::Right;
+  if (asAsked)
     return TStanding::AsAsked;
   if (client == FPlace && FFrame != QMargins())
     return TStanding::AtFrame;

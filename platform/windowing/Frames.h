@@ -94,8 +94,11 @@ int ClientWidthForTitle(const QWidget *AWindow);
 // or place is corrected, so that the outer bounds are the ones given: only where the window
 // system kept what it was asked for (a size or place a tiling window manager, placement
 // rules or the player chose stays), and only once Qt's idea of the window's place and size
-// agrees with the window system's, since a correction is reckoned from what Qt has. Each
-// is corrected once.
+// agrees with the window system's, since a correction is reckoned from what Qt has. A
+// correction is reckoned with the frame reported then, which may not be the window's yet (a
+// window manager that moves a window it restores before it tells the restored window's
+// frame): it is done once the window stands where it put it with that frame reported, and
+// reckoned once more where another frame is reported by then.
 class TFrameKeeper : public QObject {
 public:
   // Keeps the window's bounds with the application's frames; a child of the window.
@@ -129,11 +132,11 @@ public:
   // window where the window system puts it.
   void KeepPlace(std::optional<QPoint> APlace);
   // Gives a window that is to be shown maximised these outer bounds for when it is
-  // restored. A window manager passes through other bounds while it maximises a window, so
-  // they are kept only once the window has been maximised (ReleaseRestoredBounds).
+  // restored. A window manager passes through other bounds, and may pass through the normal
+  // state, while it maximises a window, so they are kept only from ReleaseRestoredBounds on.
   void SetRestoredBounds(const QRect &AOuter);
-  // The window has been maximised at its full size: the bounds for when it is restored are
-  // kept from now on.
+  // The window has been maximised at its full size, or restored by the program before it
+  // ever was: the bounds for when it is restored are kept from now on.
   void ReleaseRestoredBounds();
 
   // Runs after the keeper has taken in each piece of news of the window: Qt's events that
@@ -158,10 +161,11 @@ private:
   // How far keeping one of the window's size and place has come.
   enum class TStage {
     Free,      // nothing given to keep: the window system's choice stands
-    Held,      // given for the restored window: kept once the window has been maximised
+    Held,      // given for the restored window: kept once released (ReleaseRestoredBounds)
     Asked,     // asked for with a frame reckoned with: until the window system has it as
                // asked (then corrected where it framed otherwise) or right
-    Corrected, // corrected with the frame reported then: nothing more to do
+    Corrected, // corrected with the frame reported then: until it stands as corrected, and
+               // so right or (with another frame reported by then) corrected once more
     Kept,      // as given, frame and all: nothing more to do
   };
   struct TKeeping {
@@ -170,7 +174,8 @@ private:
   };
   // Where a size or a place stands now against what was given.
   enum class TStanding {
-    Right,     // as given with the frame reported
+    Settled,   // as given with the frame reported, and as the last request was reckoned
+    Right,     // as given with the frame reported, but not as the last request was reckoned
     AsAsked,   // as the last request was reckoned, with another frame than the one reported
     AtFrame,   // the client area where the frame was to go (places only)
     Elsewhere, // none of these: the window system has not got round to it, or chose otherwise

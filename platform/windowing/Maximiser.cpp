@@ -59,9 +59,12 @@ void TMaximiser::Step(TEvent AEvent) {
       OnMaximised();
     break;
   case TEvent::OtherChosen:
-    // Restored by the program or the player, not left unmaximised.
-    if (FState == TState::Asked || FState == TState::AskedAgain)
-      FState = TState::Chosen;
+    // Restored by the program or the player, not left unmaximised: its bounds now are the
+    // restored ones, kept from here on also where it was never maximised.
+    if (FState != TState::Asked && FState != TState::AskedAgain)
+      break;
+    FState = TState::Chosen;
+    FKeeper.ReleaseRestoredBounds();
     break;
   case TEvent::NotMaximised:
     if (FState != TState::Asked)
