@@ -30,7 +30,10 @@ QPoint TopLeft(const QMargins &AFrame) { return QPoint(AFrame.left(), AFrame.top
 
 // ---- What the run knows of frames -------------------------------------------------------------
 
-TFrames::TFrames(QObject *AApplication) : QObject(AApplication), FBackend(NewFrameBackend()) {
+TFrames::TFrames(QObject *AOwner) : TFrames(AOwner, NewFrameBackend()) {}
+
+TFrames::TFrames(QObject *AOwner, std::unique_ptr<TFrameBackend> ABackend)
+    : QObject(AOwner), FBackend(std::move(ABackend)) {
   setObjectName(QStringLiteral("Frames"));
 }
 
@@ -63,7 +66,7 @@ void TFrames::AskFrame(Qt::WindowFlags AKind, QScreen *AScreen) {
 void TFrames::Announce(int AKind) {
   for (QWidget *window : QApplication::topLevelWidgets())
     if (KindOf(window) == AKind)
-      if (TFrameKeeper *keeper = TFrameKeeper::Of(window))
+      if (TFrameKeeper *keeper = TFrameKeeper::Of(window); keeper && &keeper->Frames() == this)
         keeper->FrameAnnounced();
 }
 
@@ -116,8 +119,9 @@ int ClientWidthForTitle(const QWidget *AWindow) {
 
 // ---- The frame keeper ---------------------------------------------------------------------------
 
-TFrameKeeper::TFrameKeeper(QWidget *AWindow)
-    : QObject(AWindow), FWindow(AWindow), FFrames(&TFrames::OfApplication()) {
+TFrameKeeper::TFrameKeeper(QWidget *AWindow) : TFrameKeeper(AWindow, TFrames::OfApplication()) {}
+
+TFrameKeeper::TFrameKeeper(QWidget *AWindow, TFrames &AFrames) : QObject(AWindow), FWindow(AWindow), FFrames(&AFrames) {
   setObjectName(QStringLiteral("FrameKeeper"));
   AWindow->installEventFilter(this);
   FFrames->AskFrame(AWindow->windowFlags(), AWindow->screen());

@@ -38,8 +38,11 @@ inline constexpr int MaxFrameMargin = 100;
 // the frame last seen on any window stands in for a kind not known yet.
 class TFrames : public QObject {
 public:
-  // Made by the application object, whose child it is.
-  explicit TFrames(QObject *AApplication);
+  // With the back end of the window system Qt runs on; made by the application object,
+  // whose child it is.
+  explicit TFrames(QObject *AOwner);
+  // With the back end given (a test's).
+  TFrames(QObject *AOwner, std::unique_ptr<TFrameBackend> ABackend);
   ~TFrames() override;
 
   // The frames of the running application.
@@ -101,8 +104,10 @@ int ClientWidthForTitle(const QWidget *AWindow);
 // reckoned once more where another frame is reported by then.
 class TFrameKeeper : public QObject {
 public:
-  // Keeps the window's bounds with the application's frames; a child of the window.
+  // Keeps the window's bounds with the application's frames, or the ones given; a child of
+  // the window.
   explicit TFrameKeeper(QWidget *AWindow);
+  TFrameKeeper(QWidget *AWindow, TFrames &AFrames);
   ~TFrameKeeper() override;
 
   // The keeper of a window; null for a window without one.
