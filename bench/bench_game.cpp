@@ -115,8 +115,8 @@ void OnNextModal(std::function<void(QWidget *)> AAction, QWidget *AOld = nullptr
 // The largest division the picture allows in this window, as the New-game dialog finds it.
 TDivision Largest(TVezerlo *AController, QSize APicture) {
   const double scale = AController->FitScale(APicture.width(), APicture.height());
-  return {int(APicture.width() * (long double)scale / MinTileSize),
-          int(APicture.height() * (long double)scale / MinTileSize)};
+  return {int(Truncated(APicture.width() * TExtended(scale) / MinTileSize)),
+          int(Truncated(APicture.height() * TExtended(scale) / MinTileSize))};
 }
 
 // One whole game as a player plays it: open the picture in the New-game dialog, look at

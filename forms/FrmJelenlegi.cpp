@@ -1,6 +1,7 @@
 // The "Jelenlegi" viewer.
 #include "forms/FrmJelenlegi.h"
 
+#include "game/rules/uHelyek.h"
 #include "game/uVezerlo.h"
 
 TFormJelenlegi::TFormJelenlegi(QObject *AOwner) : TFormEredeti(AOwner) {
@@ -12,7 +13,7 @@ TFormJelenlegi::TFormJelenlegi(QObject *AOwner) : TFormEredeti(AOwner) {
 
   btMentes = new TButton(QStringLiteral("Mentés..."), this);
   btMentes->setObjectName(QStringLiteral("btMentes"));
-  btMentes->setGeometry(397, 388, 75, 25);
+  btMentes->setGeometry(QRect(QPoint(397, 388), ButtonSize));
   ConnectHandler(btMentes, &QPushButton::clicked, this, &TFormJelenlegi::btMentesClick);
   setTabOrder(btOk, btMentes);
 }

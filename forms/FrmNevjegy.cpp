@@ -1,11 +1,13 @@
 // The About box.
 #include "forms/FrmNevjegy.h"
 
+#include "game/rules/uHelyek.h"
+
 TFormNevjegy::TFormNevjegy(QObject *AOwner) : TFormOk(AOwner) {
   setObjectName(QStringLiteral("FormNevjegy"));
   SetCaption(QStringLiteral("Névjegy"));
-  SetWidth(192);
-  SetHeight(156);
+  SetWidth(AboutBoxSize.width());
+  SetHeight(AboutBoxSize.height());
   FormResize();
 
   Label1 = new QLabel(QStringLiteral("Zorvanka 1.0"), this);
@@ -21,5 +23,5 @@ TFormNevjegy::TFormNevjegy(QObject *AOwner) : TFormOk(AOwner) {
 void TFormNevjegy::FormResize() {
   // A window manager with a taller title bar than designed leaves a shorter client area:
   // the button moves up as far as it must to stay whole.
-  btOk->move(54, qMin(94, ClientHeight() - btOk->height() - 3));
+  btOk->move(AboutOkPlace(ClientHeight(), btOk->height()));
 }

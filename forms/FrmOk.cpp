@@ -2,6 +2,7 @@
 #include "forms/FrmOk.h"
 
 #include "forms/FrmFo.h"
+#include "game/rules/uHelyek.h"
 #include "game/uVezerlo.h"
 
 namespace {
@@ -27,7 +28,7 @@ TFormOk::TFormOk(QObject *AOwner) : TFormBase(ParentWindowOf(AOwner)), FOwner(AO
 
   btOk = new TButton(QStringLiteral("Ok"), this);
   btOk->setObjectName(QStringLiteral("btOk"));
-  btOk->setGeometry(272, 120, 75, 25);
+  btOk->setGeometry(QRect(QPoint(272, 120), ButtonSize));
   btOk->setDefault(true);
   btOk->SetModalResult(mrOk);
   btOk->setFocus();

@@ -2,6 +2,7 @@
 #include "forms/FrmUj.h"
 
 #include "common/uKonstansok.h"
+#include "game/rules/uHelyek.h"
 #include "game/uVezerlo.h"
 
 namespace {
@@ -33,10 +34,10 @@ TFormUj::TFormUj(QObject *AOwner) : TFormEredeti(AOwner) {
 
   gbKep = new QGroupBox(QStringLiteral("Kép"), this);
   gbKep->setObjectName(QStringLiteral("gbKep"));
-  gbKep->setGeometry(0, 0, 95, 70);
+  gbKep->setGeometry(PictureGroupBounds);
   btMegnyitas = new TButton(QStringLiteral("Megnyitás..."), gbKep);
   btMegnyitas->setObjectName(QStringLiteral("btMegnyitas"));
-  btMegnyitas->setGeometry(10, 24, 75, 25);
+  btMegnyitas->setGeometry(QRect(OpenButtonPlace, ButtonSize));
   ConnectHandler(btMegnyitas, &QPushButton::clicked, this, &TFormUj::btMegnyitasClick);
 
   gbFelbontas = new QGroupBox(QStringLiteral("Felbontás"), this);
@@ -63,7 +64,7 @@ TFormUj::TFormUj(QObject *AOwner) : TFormEredeti(AOwner) {
 
   btMegse = new TButton(QStringLiteral("Mégse"), this);
   btMegse->setObjectName(QStringLiteral("btMegse"));
-  btMegse->setGeometry(397, 388, 75, 25);
+  btMegse->setGeometry(QRect(QPoint(397, 388), ButtonSize));
   btMegse->SetCancel(true);
   btMegse->SetModalResult(mrCancel);
 

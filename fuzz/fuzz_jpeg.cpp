@@ -1,7 +1,10 @@
-// Fuzz target: the JPEG decoder on arbitrary bytes, at full size and scaled for a preview,
-// and the EXIF reader on the same bytes taken as an EXIF block.
+// Fuzz target: the JPEG decoder on arbitrary bytes, at full size from memory and from a
+// device (as files are read) and scaled for a preview, and the EXIF reader on the same
+// bytes taken as an EXIF block.
 #include "platform/pictures/Exif.h"
 #include "platform/pictures/Jpeg.h"
+
+#include <QBuffer>
 
 #include <algorithm>
 #include <cstddef>
@@ -52,6 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize) {
   } else if (!full.Image.isNull()) {
     std::abort();
   }
+
+  // The same bytes read from a device, 64 KB at a time: the same outcome, pixel for pixel.
+  QByteArray bytes = QByteArray::fromRawData(data, qsizetype(ASize));
+  QBuffer device(&bytes);
+  device.open(QIODevice::ReadOnly);
+  const TJpegDecoded streamed = DecodeJpegDevice(&device, options);
+  if (streamed.Error != full.Error || streamed.Image != full.Image)
+    std::abort();
 
   // The preview path: libjpeg's scaling, 1/8 here for anything of 64 pixels or more.
   options.Box = QSize(8, 8);

@@ -1,8 +1,10 @@
-// The game controller: the board logic, the picture geometry, the picture files, and the
+// The game controller: the running game on screen (its picture, and its tile controls laid
+// out as the board in game/rules/ says), the picture geometry, the picture files, and the
 // game dialogs' flow.
 #include "game/uVezerlo.h"
 
 #include "common/uKonstansok.h"
+#include "game/rules/uHelyek.h"
 #include "game/rules/uSzabalyok.h"
 #include "forms/FrmEredeti.h"
 #include "forms/FrmFo.h"
@@ -16,10 +18,6 @@
 #include <utility>
 
 namespace {
-// Rounded to the nearest integer, ties to even (the default rounding mode).
-long long Rounded(long double AValue) { return std::llrint(AValue); }
-// The fraction dropped, toward zero.
-int Truncated(long double AValue) { return static_cast<int>(std::trunc(AValue)); }
 
 // Releases every tile control (a released one reads as null) and empties the grid.
 void DeleteTiles(TKeptomb &ATiles) {
@@ -31,7 +29,7 @@ void DeleteTiles(TKeptomb &ATiles) {
 
 // Puts Ok 10 pixels above the bottom of the dialog's client area.
 void PlaceOkButton(TFormOk *ADialog) {
-  ADialog->btOk->SetTop(ADialog->ClientHeight() - ADialog->btOk->Height() - 10);
+  ADialog->btOk->SetTop(OkButtonTop(ADialog->ClientHeight(), ADialog->btOk->Height()));
 }
 
 // Lays out a game dialog's controls now and again whenever its client size changes once
@@ -49,9 +47,9 @@ void KeepLaidOut(TFormOk *ADialog, const std::function<void()> &ALayOut) {
 void PlaceAtThirds(TFormOk *ADialog, TButton *ASecond) {
   TButton *ok = ADialog->btOk;
   const int clientWidth = ADialog->ClientWidth();
-  ok->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L - ok->Width() / 2.0L)));
+  ok->SetLeft(LeftAtThird(clientWidth, 1, ok->Width()));
   ASecond->SetTop(ok->Top());
-  ASecond->SetLeft(static_cast<int>(Rounded(clientWidth / 3.0L * 2 - ASecond->Width() / 2.0L)));
+  ASecond->SetLeft(LeftAtThird(clientWidth, 2, ASecond->Width()));
 }
 } // namespace
 
@@ -71,11 +69,11 @@ QWidget *TVezerlo::DialogParent() const {
   // A file dialog belongs to the dialog it was opened from, so it stays above it.
   if (QWidget *modal = QApplication::activeModalWidget())
     return modal;
-  return MainForm();
+  return Owner();
 }
 
 void TVezerlo::MeasureDialogGeometry() {
-  TFormFo *form = MainForm();
+  TFormFo *form = Owner();
   // Measured again only on a monitor other than the one measured on.
   const QRect monitor = form->MonitorArea();
   if (FDialogGeometry.Fixed && monitor == FDialogGeometry.Monitor)
@@ -86,11 +84,11 @@ void TVezerlo::MeasureDialogGeometry() {
 
 void TVezerlo::ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor) {
   FDialogGeometry.Monitor = AMonitor;
-  FDialogGeometry.Bounds = DialogBounds(AClient, AOuterWidth, AMonitor.left());
+  FDialogGeometry.Bounds = DialogBounds(AClient, AOuterWidth, AMonitor);
 }
 
 void TVezerlo::PlaceDialog(TFormOk *ADialog) {
-  TFormFo *form = MainForm();
+  TFormFo *form = Owner();
   if (!FDialogGeometry.Fixed) {
     if (form->Maximised())
       MeasureDialogGeometry(); // the main window has long settled
@@ -204,8 +202,7 @@ void TVezerlo::CheckSolved(const TMove &AMove) {
 // Picture geometry and drawing
 
 double TVezerlo::FitScale(int AWidth, int AHeight) const {
-  return FitScaleInto(
-      QSize(MainForm()->ClientWidth() - FitMargin, MainForm()->ClientHeight() - FitMargin), AWidth, AHeight);
+  return FitScaleInto(FitArea(QSize(Owner()->ClientWidth(), Owner()->ClientHeight())), AWidth, AHeight);
 }
 
 void TVezerlo::CropToDivision(TImage *AImage, const TPicture &ASource, TDivision ADivision) {
@@ -227,13 +224,13 @@ void TVezerlo::FitIntoRect(TImage *AImage, TRect ARect) {
     width = bitmapWidth; // never enlarged
     height = bitmapHeight;
   } else {
-    const double ratio = static_cast<double>(static_cast<long double>(bitmapWidth) / bitmapHeight);
-    const long long widthFitHeight = Rounded(rectWidth / static_cast<long double>(ratio));
+    const double ratio = ToDouble(TExtended(bitmapWidth) / bitmapHeight);
+    const long long widthFitHeight = Rounded(rectWidth / TExtended(ratio));
     if (ratio >= 1 && widthFitHeight <= rectHeight) {
       width = rectWidth;
       height = static_cast<int>(widthFitHeight);
     } else {
-      width = static_cast<int>(Rounded(rectHeight * static_cast<long double>(ratio)));
+      width = static_cast<int>(Rounded(rectHeight * TExtended(ratio)));
       height = rectHeight;
     }
   }
@@ -248,7 +245,7 @@ void TVezerlo::DrawGridLines(TImage *AImage, TDivision ADivision) {
   const int bitmapHeight = AImage->Bitmap().height();
   // At least one screen pixel once the control shrinks the bitmap.
   const int penWidth =
-      AImage->Width() > 0 ? Truncated(static_cast<long double>(bitmapWidth) / AImage->Width()) + 1 : 1;
+      AImage->Width() > 0 ? static_cast<int>(Truncated(TExtended(bitmapWidth) / AImage->Width())) + 1 : 1;
   AImage->ModifyBitmap([&](QImage &ABitmap) {
     TCanvas canvas(ABitmap, penWidth);
     const auto DrawLine = [&canvas](int AX1, int AY1, int AX2, int AY2) {
@@ -256,11 +253,11 @@ void TVezerlo::DrawGridLines(TImage *AImage, TDivision ADivision) {
       canvas.LineTo(AX2, AY2);
     };
     for (int i = 1; i < ADivision.Columns; ++i) {
-      const int x = static_cast<int>(Rounded(static_cast<long double>(bitmapWidth) / ADivision.Columns * i));
+      const int x = static_cast<int>(Rounded(TExtended(bitmapWidth) / ADivision.Columns * i));
       DrawLine(x, 0, x, bitmapHeight);
     }
     for (int i = 1; i < ADivision.Rows; ++i) {
-      const int y = static_cast<int>(Rounded(static_cast<long double>(bitmapHeight) / ADivision.Rows * i));
+      const int y = static_cast<int>(Rounded(TExtended(bitmapHeight) / ADivision.Rows * i));
       DrawLine(0, y, bitmapWidth, y);
     }
   });
@@ -280,24 +277,18 @@ void TVezerlo::DrawPreview(TImage *AImage, TDivision ADivision, TRect ARect) {
 void TVezerlo::BuildBoard() {
   const QImage &picture = FPicture->Bitmap();
   const double scale = FitScale(picture.width(), picture.height());
-  const long double scaledWidth = picture.width() * static_cast<long double>(scale);
-  const long double scaledHeight = picture.height() * static_cast<long double>(scale);
-  PlaceBoard(scaledWidth, scaledHeight);
-  const QSize tile(static_cast<int>(Rounded(scaledWidth) / FDivision.Columns),
-                   static_cast<int>(Rounded(scaledHeight) / FDivision.Rows));
+  const TBoardPlace place =
+      BoardPlace(QSize(Owner()->ClientWidth(), Owner()->ClientHeight()), picture.size(), scale, FDivision);
+  FBoardLeft = place.Origin.x();
+  FBoardTop = place.Origin.y();
   TTabla board;
   FillAndShuffle(board);
-  FTiles = MakeTiles(board, tile);
+  FTiles = MakeTiles(board, place.Tile);
   ArrangeTiles(board);
 }
 
-void TVezerlo::PlaceBoard(long double AWidth, long double AHeight) {
-  FBoardLeft = static_cast<int>(Rounded((MainForm()->ClientWidth() - AWidth) / 2));
-  FBoardTop = static_cast<int>(Rounded((MainForm()->ClientHeight() - AHeight) / 2));
-}
-
 TKeptomb TVezerlo::MakeTiles(const TTabla &ABoard, QSize ATile) {
-  TFormFo *form = MainForm();
+  TFormFo *form = Owner();
   const QImage &picture = FPicture->Bitmap();
   const int columns = FDivision.Columns;
   const int rows = FDivision.Rows;
@@ -432,7 +423,7 @@ void TVezerlo::StartConfirmedGame(std::unique_ptr<TFormUj> ADialog) {
   FPicture = std::move(FNewPicture);
   FDivision = division;
   FMaxDivision = limits;
-  MainForm()->EnableGameMenus();
+  Owner()->EnableGameMenus();
   try {
     BuildBoard();
   } catch (...) {
@@ -453,7 +444,7 @@ void TVezerlo::ShowSolved() {
   PlaceDialog(viewer.get());
   CropToDivision(viewer->Image1, *FPicture, FDivision);
   KeepLaidOut(viewer.get(), [this, viewer = viewer.get()] {
-    viewer->btOk->SetLeft(Truncated((viewer->ClientWidth() - viewer->btOk->Width()) / 2.0L));
+    viewer->btOk->SetLeft(CentredLeft(viewer->ClientWidth(), viewer->btOk->Width()));
     FitIntoRect(viewer->Image1, {10, 10, viewer->ClientWidth() - 10, viewer->btOk->Top() - 10});
   });
   viewer->ShowModal();

@@ -2,6 +2,7 @@
 // runs every dialog the game needs.
 #pragma once
 
+#include "common/uExtended.h"
 #include "common/uParameterek.h"
 #include "game/rules/uTabla.h"
 
@@ -21,8 +22,9 @@ class TVezerlo : public QObject {
   Q_OBJECT
 public:
   // Create: a controller for the main window, which owns it (not as its Qt parent: the
-  // window releases it). Reads the main window (through the program-wide reference) for the
-  // dialogs' common geometry and seeds the generator.
+  // window releases it) and which it reaches through that owner (Owner()). Seeds the
+  // generator; the dialogs' common geometry is read later, once the main window is
+  // maximised (MeasureDialogGeometry).
   explicit TVezerlo(TFormFo *AOwner);
   ~TVezerlo() override;
 
@@ -60,8 +62,6 @@ public:
   // always as the board says); both empty before the first game.
   const TTabla &Board() const { return FBoard; }
   const TKeptomb &Tiles() const { return FTiles; }
-  // The cell lies on the running game's board.
-  bool InBounds(int ARow, int AColumn) const { return FBoard.InBounds(ARow, AColumn); }
   // The board's top-left corner in the main window's client area.
   int BoardLeft() const { return FBoardLeft; }
   int BoardTop() const { return FBoardTop; }
@@ -92,14 +92,12 @@ private:
     bool Fixed = false; // measured at the first game dialog; from then on only on another monitor
   };
 
-  TFormFo *MainForm() const { return FOwner; }
   QWidget *DialogParent() const;
   // The dialog geometry for the main window's client area (below the menu bar), the main
   // window's outer width and its monitor's available area.
   void ReckonDialogGeometry(const QRect &AClient, int AOuterWidth, const QRect &AMonitor);
-  // Board construction's steps: where the board goes for the picture at its scale, and one
-  // tile control per cell of the board (laid out by ArrangeTiles).
-  void PlaceBoard(long double AWidth, long double AHeight);
+  // Board construction's step: one tile control per cell of the board (laid out by
+  // ArrangeTiles).
   TKeptomb MakeTiles(const TTabla &ABoard, QSize ATile);
   // The New-game dialog's steps: the dialog with the running game, or with the picture file
   // given, and its confirmed division taken into a new game.

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, skipping those already there.
-# Sourced by run.sh and test.sh; call zorvanka_install_deps with the package list.
+# What the scripts share: the lists of Debian packages that building, running, testing,
+# packing and the cross builds need, installed by zorvanka_install_deps (which skips those
+# already there), and the steps of a build, of dating one and of building again to compare.
+# Sourced by every script that builds: scripts/run.sh, test.sh, fuzz.sh, bench.sh,
+# package.sh, windows.sh and web.sh (before scripts/sources.sh), and tests/x11_package.sh.
 zorvanka_install_deps() {
   local missing=() p
   for p in "$@"; do
@@ -143,9 +146,11 @@ zorvanka_build_again() {
 
 # What the browser build needs (scripts/web.sh): Debian's emscripten (with its LLVM and
 # binaryen, and node for its scripts), what unpacks and builds Debian's source packages of
-# the libraries (Qt's build runs the host's moc, rcc and uic), and zip for the package.
+# the libraries (Qt's build runs the host's moc, rcc and uic), rsvg-convert for the page's
+# icons and zip for the package.
 ZORVANKA_WEB_DEPS=(emscripten binaryen nodejs cmake ninja-build dpkg-dev autoconf automake libtool
-  autopoint gettext pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n zip)
+  autopoint gettext pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n librsvg2-bin zip)
 # The tests run the program in Debian's Chromium (headless) and Firefox (with a window on a
-# private X display), driven through npm's puppeteer-core.
-ZORVANKA_WEB_TEST_DEPS=(chromium firefox-esr npm xvfb xauth imagemagick libjpeg-turbo-progs)
+# private X display), driven through npm's puppeteer-core (npm comes with node), and read
+# the driver's answers with jq and curl.
+ZORVANKA_WEB_TEST_DEPS=(chromium firefox-esr nodejs xvfb xauth x11-utils imagemagick jq curl iproute2)

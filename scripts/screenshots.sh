@@ -7,6 +7,7 @@
 #   usage: scripts/screenshots.sh [--wm openbox|metacity] [--readme] [PICTURE.jpg] [OUTDIR]
 #          (default: openbox, a generated landscape, ./shots)
 # Needs a built build/zorvanka and Debian's xvfb, openbox or metacity, xdotool, imagemagick.
+# It drives the program through tests/outside.sh, as the tests from outside do.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 wm=openbox
@@ -75,42 +76,67 @@ if [ -z "$picture" ]; then
 fi
 picture=$(realpath "$picture")
 
+# The desktop, and the program on it, go when the script ends, however it ends.
 source "$root/scripts/xdisplay.sh"
+trap 'xdisplay_stop; rm -f "$generated"' EXIT
+trap 'exit 143' TERM INT HUP
 xdisplay_start "$wm" 1920x1080
 
-"$root/build/zorvanka" >/dev/null 2>&1 &
-app=$!
-trap 'kill $app 2>/dev/null; xdisplay_stop; rm -f "$generated"' EXIT
-xdisplay_wait 100 xdotool search --onlyvisible --name '^Zorvanka$' || { echo "the main window did not appear" >&2; exit 1; }
-sleep 1
-shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; echo "saved $out/$1.png"; }
-keys() { for k in "$@"; do xdotool key "$k"; sleep 0.3; done; }
+# The program driven as the tests drive it from outside (tests/outside.sh), each step waiting
+# for the window it opens; its own home, so a player's settings take no part.
+set +e +o pipefail
+export ZORVANKA_WM=$wm
+source "$root/tests/outside.sh" x11
+trap 'outside_end; xdisplay_stop; rm -f "$generated"' EXIT
+# Each picture a moment after its window came, once it is drawn.
+shot() {
+  sleep "${2:-1}"
+  screenshot "$out/$1.png" || fail "no screenshot $out/$1.png"
+  echo "saved $out/$1.png"
+}
 
+start_program "$root/build/zorvanka"
+main=$(window Zorvanka) || fail "the main window did not appear"
+read -r wx wy ww wh <<<"$(workarea)"
+covering "$main" "$wx" "$wy" "$ww" "$wh" || fail "the main window does not cover the work area"
 shot 01-main-window
-keys alt Return Return                    # Játék -> Új...
+keys "$main" alt Return Return             # Játék -> Új...
+window Új >/dev/null || fail "no New-game dialog"
 shot 02-new-game
-keys Return                               # Megnyitás...
+press Return                               # Megnyitás...
+window Megnyitás >/dev/null || fail "no file dialog"
 sleep 1
-xdotool type --delay 10 "$picture"
+type_text "$picture"
 shot 03-open-dialog
-keys Return
-sleep 2
-keys Tab ctrl+a 4 Tab ctrl+a 3            # 4 columns, 3 rows
-shot 04-new-game-preview
-keys Return                               # Ok
+press Return
+gone Megnyitás || fail "the file dialog did not take the picture"
+press Tab Up Up Tab Up                     # 4 columns, 3 rows
+shot 04-new-game-preview 2
+press Return                               # Ok
+gone Új || fail "the New-game dialog did not start the game"
 shot 05-board 2
-keys Left Up Right Down Left
+press Left Up Right Down Left
 shot 06-board-moved
 if [ $readme = yes ]; then
   # Half size and a JPEG: small enough for the README (well under 300 KB), still sharp.
   mkdir -p "$root/docs"
-  convert "$out/06-board-moved.png" -resize 50% -strip -quality 85 "$root/docs/screenshot.jpg"
+  convert "$out/06-board-moved.png" -resize 50% -strip -quality 85 "$root/docs/screenshot.jpg" ||
+    fail "no $root/docs/screenshot.jpg"
   echo "saved $root/docs/screenshot.jpg ($(stat -c %s "$root/docs/screenshot.jpg") bytes)"
 fi
-keys e
+press e                                    # Eredeti...
+window Eredeti >/dev/null || fail "no Eredeti viewer"
 shot 07-eredeti 2
-keys Return j
+press Return
+gone Eredeti || fail "the Eredeti viewer did not close"
+press j                                    # Jelenlegi...
+window Jelenlegi >/dev/null || fail "no Jelenlegi viewer"
 shot 08-jelenlegi 2
-keys Return alt Right Right Return Return # Névjegy -> Névjegy...
+press Return
+gone Jelenlegi || fail "the Jelenlegi viewer did not close"
+press alt Right Right Return Return        # Névjegy -> Névjegy...
+window Névjegy >/dev/null || fail "no About box"
 shot 09-nevjegy
-keys Return
+press Return
+gone Névjegy || fail "the About box did not close"
+quit_cleanly

@@ -37,5 +37,103 @@ zorvanka_install_deps "${ZORVANKA_WEB_DEPS[@]}"
 
 # --- The libraries, from Debian's sources, cached --------------------------------------------
 cache=${ZORVANKA_WEB_CACHE:-$HOME/.cache/zorvanka/web}
-zorvanka_cached_libraries WebAssembly "$cache" "$(zorvanka_web_recipe)" zorvanka_web_deps "$ZORVANKA_ROOT"
+zorvanka_cached_libraries WebAssembly "$cache" "$(zorvanka_web_recipe "$ZORVANKA_ROOT")" zorvanka_web_deps "$ZORVANKA_ROOT"
 [ "$mode" = --deps ] && exit 0
+
+# --- The program -------------------------------------------------------------------------------
+# Builds the program (and, with "developer", its tests) into $1 with the libraries of $prefix,
+# through Qt's toolchain file for the browser, which hands on to Debian's emscripten. The
+# folders are written into it under fixed names, so the program comes out the same from the
+# same sources wherever it is built.
+zorvanka_emscripten_env "$prefix/emsdk"
+zorvanka_web_build() {
+  local build=$1 developer=$2
+  shift 2
+  # What is left are settings for the build (-D...).
+  PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" \
+    cmake -S "$ZORVANKA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$ZORVANKA_EMSCRIPTEN_TOOLCHAIN" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DZORVANKA_DEVELOPER_TARGETS="$developer" \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$prefix=/zorvanka-web/prefix -ffile-prefix-map=$ZORVANKA_ROOT=. -ffile-prefix-map=$build=build" \
+    "$@" >"$build.configure.log" 2>&1 || {
+    cat "$build.configure.log" >&2
+    return 1
+  }
+  rm -f "$build.configure.log"
+  cmake --build "$build" -j "$(nproc)"
+}
+
+build="$ZORVANKA_ROOT/build-web"
+mkdir -p "$build"
+developer=OFF
+tools=()
+if [ "$mode" = --test ]; then
+  # The tests' tools of the build machine: the designed places, and what the desktop build
+  # writes for a picture, which the page's downloads are compared with.
+  zorvanka_stage "building the tests' tools for this machine into build/"
+  zorvanka_install_deps "${ZORVANKA_BUILD_DEPS[@]}"
+  zorvanka_build "$ZORVANKA_ROOT/build" places savetool >/dev/null
+  developer=ON
+  tools=(-DZORVANKA_PLACES_TOOL="$ZORVANKA_ROOT/build/tests/places"
+    -DZORVANKA_DESKTOP_PROGRAM="$ZORVANKA_ROOT/build/tests/savetool")
+fi
+zorvanka_stage "building the program${tools:+ and its tests} into $build"
+zorvanka_web_build "$build" "$developer" "${tools[@]}"
+
+# --- The package -------------------------------------------------------------------------------
+# The site: the page, the program, the manifest, the icons, and the service worker, which keeps
+# exactly these files under a cache named after their contents (a new version of the game is
+# a new cache). The zip holds them in a fixed order, every member dated SOURCE_DATE_EPOCH.
+zorvanka_source_date_epoch
+site_files=(index.html manifest.webmanifest zorvanka.js zorvanka.wasm icons/192.png icons/512.png)
+zorvanka_web_package() {
+  local site=$1 out=$2
+  local version list
+  version=$(cd "$site" && cat "${site_files[@]}" | sha256sum | cut -c1-12)
+  list=$(printf "'./', " && printf "'%s', " "${site_files[@]}" | sed 's/, $//')
+  sed -e "s|@ZORVANKA_CACHE@|zorvanka-$version|" -e "s|@ZORVANKA_FILES@|$list|" \
+    "$ZORVANKA_ROOT/web/sw.js" >"$site/sw.js"
+  local stage
+  stage=$(mktemp -d)
+  mkdir -p "$stage/zorvanka/icons" "$out"
+  local file
+  for file in "${site_files[@]}" sw.js; do
+    cp "$site/$file" "$stage/zorvanka/$file"
+  done
+  chmod 0644 "$stage"/zorvanka/*.* "$stage"/zorvanka/icons/*
+  chmod 0755 "$stage/zorvanka" "$stage/zorvanka/icons"
+  find "$stage/zorvanka" -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
+  rm -f "$out/zorvanka-web.zip"
+  (cd "$stage" && TZ=UTC zip -X -D -q -9 "$out/zorvanka-web.zip" $(printf 'zorvanka/%s ' "${site_files[@]}" sw.js))
+  rm -rf "$stage"
+}
+zorvanka_stage "packing the page into package/zorvanka-web.zip"
+zorvanka_web_package "$build/site" "$ZORVANKA_ROOT/package"
+ls -l "$ZORVANKA_ROOT/package/zorvanka-web.zip"
+
+if [ "$mode" = --serve ]; then
+  zorvanka_stage "serving the page; end with Ctrl+C"
+  exec node "$ZORVANKA_ROOT/web/serve.mjs" "$build/site" "${ZORVANKA_WEB_PORT:-8080}"
+fi
+[ "$mode" = --test ] || exit 0
+
+# --- The tests ---------------------------------------------------------------------------------
+# The test programs, each in a page of its own, and the player's runs of the page, in
+# Chromium and Firefox (tests/CMakeLists.txt lists them), with puppeteer from the npm registry;
+# then the package once more from a copy of the sources in another folder: the same bytes.
+zorvanka_stage "installing puppeteer for the tests (npm)"
+(cd "$ZORVANKA_ROOT/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 zorvanka_logged "$build/npm.log" \
+  npm ci --no-audit --no-fund)
+zorvanka_stage "testing in Chromium and Firefox"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900
+zorvanka_stage "building the package again from a copy of the sources elsewhere: the same bytes?"
+again=$(mktemp -d)
+trap 'rm -rf "$again"' EXIT
+zorvanka_build_again "$ZORVANKA_ROOT" "$again" package "$ZORVANKA_ROOT/package/zorvanka-web.zip" -- scripts/web.sh || {
+  [ $? = 1 ] && echo "the two builds of the browser package differ" >&2
+  exit 1
+}
+zorvanka_stage "the browser tests passed"

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Runs a QtTest object under TApplication, so handlers' exceptions reach the error report.
 #define ZORVANKA_TEST_MAIN(TestObject)                                                           \
@@ -93,9 +94,21 @@ std::unique_ptr<TFileSetup> MakeIrreplaceable(const QString &AFile);
 // way (a limit on the file size, Unix). Null where the system has no such limit (Windows).
 std::unique_ptr<TFileSetup> LimitFileSize(qint64 ABytes);
 
+// A small file system of its own, of about ABytes, on the empty folder AFolder for as long as
+// this lives, for a test to fill to the last block: a tmpfs mounted there (Linux, as root).
+// Null where that cannot be done, with AWhyNot saying why (not root, no such file system,
+// Windows).
+std::unique_ptr<TFileSetup> MountSmallDisk(const QString &AFolder, qint64 ABytes, QString *AWhyNot);
+
 // Runs AAction on a thread of its own. When the tests run as root (as CI does), that thread
 // first gives up the powers by which root passes over file permissions, so the cases that
 // rely on permissions test root the way they test anyone else. Those powers belong to a
 // thread: the rest of the test keeps them. False if they could not be given up (AAction did
 // not run).
 bool WithoutRootPowers(const std::function<void()> &AAction);
+
+// Runs a tool of the build machine's (cjpeg, as a reference) found on the PATH with the
+// arguments, and waits for it: its exit status; nothing where the tool is not there or the
+// system runs no other programs (the browser). Qt's processes (TestSupportToolsPlain.cpp),
+// or none (TestSupportWeb.cpp).
+std::optional<int> RunTool(const QString &AName, const QStringList &AArguments);

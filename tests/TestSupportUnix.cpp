@@ -1,16 +1,20 @@
-// Files that fail on Unix: permissions, and a limit on the size of a file.
+// Files that fail on Unix: permissions, a limit on the size of a file, and (Linux) a small
+// file system of its own that fills up.
 #include "tests/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/capability.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #endif
 
@@ -76,6 +80,19 @@ private:
   bool FDone = false;
 };
 
+#ifdef __linux__
+// Unmounted when it goes, even while a file on it is still open.
+class TSmallDisk : public TFileSetup {
+public:
+  explicit TSmallDisk(const QByteArray &AFolder) : FFolder(AFolder) {}
+  ~TSmallDisk() override { umount2(FFolder.constData(), MNT_DETACH); }
+  bool KeepsOut() const override { return true; } // once full, root is kept out too
+
+private:
+  QByteArray FFolder;
+};
+#endif
+
 } // namespace
 
 std::unique_ptr<TFileSetup> MakeUnreadable(const QString &AFile) {
@@ -95,6 +112,27 @@ std::unique_ptr<TFileSetup> LimitFileSize(qint64 ABytes) {
   if (!limit->Done())
     return nullptr;
   return limit;
+}
+
+std::unique_ptr<TFileSetup> MountSmallDisk(const QString &AFolder, qint64 ABytes, QString *AWhyNot) {
+#ifdef __linux__
+  if (::geteuid() != 0) {
+    *AWhyNot = QStringLiteral("a small file system is made by mounting a tmpfs, which needs root");
+    return nullptr;
+  }
+  const QByteArray folder = QFile::encodeName(AFolder);
+  const QByteArray options = "size=" + QByteArray::number(ABytes);
+  if (mount("tmpfs", folder.constData(), "tmpfs", 0, options.constData()) != 0) {
+    *AWhyNot = QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return nullptr;
+  }
+  return std::make_unique<TSmallDisk>(folder);
+#else
+  (void)AFolder;
+  (void)ABytes;
+  *AWhyNot = QStringLiteral("no way known here to mount a small file system for a test");
+  return nullptr;
+#endif
 }
 
 bool WithoutRootPowers(const std::function<void()> &AAction) {

@@ -1,6 +1,6 @@
 // Files that fail on Windows: another program holding a file open and sharing it with nobody
-// keeps it from being read or replaced. Windows has no limit on a process's file size, and
-// a folder's read-only flag keeps nothing out.
+// keeps it from being read or replaced. Windows has no limit on a process's file size, a
+// folder's read-only flag keeps nothing out, and a small disk of its own is not at hand.
 #include "tests/TestSupport.h"
 
 #include <QDir>
@@ -43,6 +43,11 @@ QString UnreadableReason() { return QStringLiteral("nem olvasható"); }
 std::unique_ptr<TFileSetup> MakeIrreplaceable(const QString &AFile) { return Locked(AFile); }
 
 std::unique_ptr<TFileSetup> LimitFileSize(qint64) { return nullptr; }
+
+std::unique_ptr<TFileSetup> MountSmallDisk(const QString &, qint64, QString *AWhyNot) {
+  *AWhyNot = QStringLiteral("a small file system of its own cannot be made for a test here");
+  return nullptr;
+}
 
 // A locked file keeps out every program, the administrator's too.
 bool WithoutRootPowers(const std::function<void()> &AAction) {

@@ -4,12 +4,12 @@
 # (under with_wine.sh), the same steps through either driver (tests/outside.sh):
 #  - the main window covers the work area (maximised, or covering it itself where nobody
 #    maximises);
-#  - the About box is 192 x 156 outside, centred over the main window, and its Ok closes it;
+#  - the About box is at its designed size, centred over the main window, and its Ok closes it;
 #  - the New-game dialog and the "Eredeti" viewer have the common dialog bounds, the
-#    "Jelenlegi" viewer three quarters of the work area; the buttons at their places for
-#    the client area each window really got close them;
+#    "Jelenlegi" viewer a new window's size on the work area; the buttons at their places
+#    for the client area each window really got close them;
 #  - a picture opened through the file dialog, "Ok" at its place starts a 2 x 2 game, which
-#    clicks on the tiles play to "Vége";
+#    clicks on the tiles at their places play to "Vége";
 #  - the current arrangement saved through "Jelenlegi..." and "Mentés..." as JPEG and as BMP
 #    and read back: the picture as cut;
 #  - "Kilépés" ends the run with exit status 0;
@@ -20,27 +20,28 @@
 # from maximised), quit. A window's place may depend on what was opened before it, so the
 # same windows come in more than one order; each window's bounds are printed with what came
 # before it. With --long-path the picture lies in folders whose path is longer than the
-# 260 characters that Windows once allowed, one of them with a Hungarian name.
+# 260 characters that Windows once allowed, one of them with a Hungarian name. Every designed
+# place comes from the places tool (tests/PlacesTool.cpp) built for the program's system.
 #   usage: desktop.sh [--driver x11|wine] [--order STEPS] [--probe WinProbe.exe] [--long-path]
-#                     --bounds DIALOGBOUNDS PROGRAM
+#                     --places PLACES PROGRAM
 set -u
 driver=x11
 order=start,uj,about,game,jelenlegi,eredeti,quit
 winprobe=""
-dialogbounds=""
+placestool=""
 long_path=""
 while [ $# -gt 1 ]; do
   case $1 in
   --driver) driver=$2; shift 2 ;;
   --order) order=$2; shift 2 ;;
   --probe) winprobe=$2; shift 2 ;;
-  --bounds) dialogbounds=$2; shift 2 ;;
+  --places) placestool=$2; shift 2 ;;
   --long-path) long_path=1; shift ;;
   *) break ;;
   esac
 done
-program=${1:?usage: desktop.sh [--driver x11|wine] [--order STEPS] [--probe WinProbe.exe] [--long-path] --bounds DIALOGBOUNDS PROGRAM}
-[ -n "$dialogbounds" ] || { echo "usage: the tool that prints the dialog bounds is missing (--bounds)"; exit 2; }
+program=${1:?usage: desktop.sh [--driver x11|wine] [--order STEPS] [--probe WinProbe.exe] [--long-path] --places PLACES PROGRAM}
+[ -n "$placestool" ] || { echo "usage: the places tool is missing (--places)"; exit 2; }
 
 source "$(dirname "$0")/outside.sh" "$driver"
 source "$(dirname "$0")/outside_steps.sh"

@@ -24,6 +24,17 @@ printf '#ifdef Q_OS_WIN\n#endif\n' >"$tree/platform/sub/N.h"
 printf '#include <windows.h>\n#ifdef Q_OS_WIN\n#endif\n' >"$tree/platform/sub/NWin32.cpp"
 printf '#include <xcb/xcb.h>\n' >"$tree/tests/OutsideX11.cpp"
 printf '  #  if defined(__linux__)\n#endif\n' >"$tree/tests/P.cpp"
+# System headers: only in back-end files (a name that ends in its back end, in any letter
+# case, or begins with it and a capital); the standard library, Qt and libjpeg are no system.
+printf '#include <cstdio>\n#include <jpeglib.h>\n#include <QFile>\n#include <csignal>\n' >"$tree/platform/sub/R.cpp"
+printf '# include <unistd.h>\n#include <sys/mman.h>\n' >"$tree/platform/sub/S.cpp"
+printf '#include <unistd.h>\n#include <sys/mman.h>\n#include <fcntl.h>\n' >"$tree/platform/sub/SLinux.cpp"
+printf '#include <emscripten/html5.h>\n#ifdef __EMSCRIPTEN__\n#endif\n' >"$tree/platform/sub/Sweb.cpp"
+printf '#include <windows.h>\n' >"$tree/tests/WinTool.cpp"
+printf '#include <sys/mount.h>\n#include <QTest>\n#include <pthread.h>\n' >"$tree/tests/Q.cpp"
+printf '#include <X11/Xlib.h>\n' >"$tree/tests/tst_x11thing.cpp"
+printf '#include <emscripten.h>\n' >"$tree/tests/WebPage.h"
+printf '#include <winuser.h>\n' >"$tree/tests/Website.h"
 expected='layers: common/E includes forms/FrmFo (platform/ and common/ stand below game/ and forms/)
 layers: common/G includes platform/F (common/ stands below platform/)
 layers: game/rules/M includes platform/sub/N (the board'"'"'s rules reach only common/ and each other)
@@ -31,7 +42,13 @@ layers: platform/C includes game/uVezerlo (platform/ and common/ stand below gam
 layers: platform/A, platform/B include each other round a circle
 layers: platform/H, platform/J, platform/K include each other round a circle
 layers: platform/sub/N.h:1 asks for a system outside a back-end file: #ifdef Q_OS_WIN
-layers: tests/P.cpp:1 asks for a system outside a back-end file: #  if defined(__linux__)'
+layers: platform/sub/S.cpp:1 asks for a system outside a back-end file: # include <unistd.h>
+layers: platform/sub/S.cpp:2 asks for a system outside a back-end file: #include <sys/mman.h>
+layers: tests/P.cpp:1 asks for a system outside a back-end file: #  if defined(__linux__)
+layers: tests/Q.cpp:1 asks for a system outside a back-end file: #include <sys/mount.h>
+layers: tests/Q.cpp:3 asks for a system outside a back-end file: #include <pthread.h>
+layers: tests/Website.h:1 asks for a system outside a back-end file: #include <winuser.h>
+layers: tests/tst_x11thing.cpp:1 asks for a system outside a back-end file: #include <X11/Xlib.h>'
 found=$("$layers" "$tree")
 status=$?
 if [ "$found" != "$expected" ] || [ $status -ne 1 ]; then
@@ -39,7 +56,8 @@ if [ "$found" != "$expected" ] || [ $status -ne 1 ]; then
   exit 1
 fi
 rm "$tree/platform/C.cpp" "$tree/common/E.h" "$tree/platform/B.cpp" "$tree/common/G.h" "$tree/platform/K.cpp" \
-  "$tree/game/rules/M.h" "$tree/platform/sub/N.h" "$tree/tests/P.cpp"
+  "$tree/game/rules/M.h" "$tree/platform/sub/N.h" "$tree/tests/P.cpp" "$tree/platform/sub/S.cpp" "$tree/tests/Q.cpp" \
+  "$tree/tests/tst_x11thing.cpp" "$tree/tests/Website.h"
 if ! found=$("$layers" "$tree"); then
   printf 'a clean tree was refused:\n%s\n' "$found"
   exit 1

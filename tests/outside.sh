@@ -1,55 +1,68 @@
 #!/usr/bin/env bash
-# Driving the program from outside, as a player would, for the test scripts that source this:
-#   source tests/outside.sh x11|wine
-# It loads the driver that reaches the window system (outside_x11.sh: an X display and its
-# window manager, through xdotool, xwininfo and xprop; outside_wine.sh: Wine's virtual
-# desktop, through WinProbe), checks that it defines every function of the list below, and
+# Driving the program from outside, as a player would: the one way every script that looks
+# at the program's windows from outside drives it (the tests' steps, tests/outside_steps.sh,
+# the X11 tests, scripts/screenshots.sh). Sourced:
+#   source tests/outside.sh DRIVER
+# It loads the driver that reaches the window system, tests/outside_DRIVER.sh (x11: an X
+# display and its window manager, through xdotool, xwininfo and xprop; wine: Wine's virtual
+# desktop, through WinProbe; web: the game's page in a browser, through puppeteer), checks that it defines every function of the list below, and
 # does what every such script starts with: the test is skipped (exit 77) where the desktop
 # is missing; $work is a folder of its own; $pid is the program once started; however the
 # script ends, the program and the helpers in $outside_pids are killed and $work goes.
-# Then the helpers built on the driver alone, the same on every window system.
+# Then the helpers built on the driver's functions alone, the same on every window system:
+# the waits for a window (window, shown, gone, active), clicks and keys (click, click_button,
+# keys, menu), the designed places (about_bounds, click_button), the ends of a run.
 #
-# The caller may set before sourcing: $winprobe (WinProbe.exe, for Wine) and $dialogbounds
-# (the DialogBounds tool of the tests, which prints the game dialogs' common bounds).
+# The caller may set before sourcing: $winprobe (WinProbe.exe, for Wine) and $placestool
+# (the tests' places tool, tests/PlacesTool.cpp, built for the program's system: every
+# designed place from the program's own functions).
 
-# What a driver offers, and all that the steps of a run may ask of a window system:
+# What a driver offers, and all that the scripts may ask of a window system. A window (W)
+# is whatever find_window gives; figures are in the screen's pixels. Only covering waits;
+# every other wait is one of the helpers below, built on find_window and active_title. A
+# driver may have functions of its own besides, for its own system's scripts (X11: a
+# stand-in window manager, a window asked to close); the shared files never call them
+# (tests/outside_check.sh).
 #   desktop_ready            status 0 where the desktop is there to drive
 #   desktop_name             the desktop, for the messages
 #   start_program PROG ARGS  starts the program in the background, its error output into
 #                            $work/stderr, and sets $pid
-#   window TITLE             the first visible window with this exact title (an extended
-#                            regular expression on X11), waiting for it; status 1 when none
-#                            comes or the program ends first
-#   shown TITLE              whether one is up now
-#   gone TITLE               waits until none is up; status 1 when one stays
+#   find_window TITLE        the first visible window with this exact title, now; status 1
+#                            where none is up
+#   active_title             the title of the window that has the keyboard now (nothing
+#                            where none has it); status 2 where the driver cannot tell
 #   bounds W                 "X Y W H LEFT RIGHT TOP BOTTOM": the client area on the screen
 #                            and the frame round it, in the screen's pixels
 #   maximised W              whether the window system has it maximised
 #   covering W X Y W H       waits until the window covers the work area given as a
-#                            maximised window does there; status 1 when it does not
+#                            maximised window does there (20 s at most); status 1 when it
+#                            does not
 #   workarea                 "X Y W H" of the primary monitor's work area
 #   scale                    the screen's pixels to one of the program's (1, 1.5, ...)
 #   click_at X Y             a left click at a point of the screen
 #   focus W                  gives the window the keyboard
-#   press KEY...             keys to the window that has the keyboard (Return, Escape, Tab,
-#                            space, Up, Down, Left, Right, F5, F10, a letter; shift+Tab)
+#   press KEY...             keys to the window that has the keyboard, one after the other:
+#                            Return, Escape, Tab, space, Up, Down, Left, Right, F5, F10, a
+#                            letter or digit, shift+KEY; and where the driver has it, alt
+#                            (Alt alone, which takes the keyboard to the menu bar; X11)
 #   type_text TEXT           the text, typed
 #   native_path FILE         the file's name as the program is given it
+#   pick_file FILE           answers the system's own file picker, which the program has
+#                            opened, with the file; status 2 where the system has none and
+#                            the program's own file dialog asks (open_picture)
 #   profile                  what the user's settings and folders hold, one line an item
 #   show_windows             every window on the desktop, for a failure's report
 #   screenshot FILE          the whole desktop as a picture
 #   restore_main W           the main window restored from maximised; status 2 where the
 #                            driver cannot ask for it
-#   dialog_bounds CX CY CW CH OUTERWIDTH AREALEFT FROM TO
-#                            the game dialogs' common bounds for a main window with this
-#                            client area (menu bar included), outer width and work area's
-#                            left edge, in the screen's pixels, for each height of the menu
-#                            bar from FROM to TO of the program's pixels: "MENUBAR X Y W H"
-OUTSIDE_DRIVER_FUNCTIONS=(desktop_ready desktop_name start_program window shown gone bounds maximised covering
-  workarea scale click_at focus press type_text native_path profile show_windows screenshot restore_main
-  dialog_bounds)
+#   places WHAT ARGS...      the places tool's answer ($placestool, tests/PlacesTool.cpp says
+#                            what it takes and prints), run as the program runs here and at
+#                            the screen's scale ($outside_scale)
+OUTSIDE_DRIVER_FUNCTIONS=(desktop_ready desktop_name start_program find_window active_title bounds maximised
+  covering workarea scale click_at focus press type_text native_path pick_file profile show_windows screenshot
+  restore_main places)
 
-outside_driver=${1:?usage: source outside.sh x11|wine}
+outside_driver=${1:?usage: source outside.sh DRIVER (x11, wine)}
 source "$(dirname "${BASH_SOURCE[0]}")/outside_$outside_driver.sh" ||
   { echo "FAIL: no driver named $outside_driver"; exit 1; }
 for outside_function in "${OUTSIDE_DRIVER_FUNCTIONS[@]}"; do
@@ -104,6 +117,45 @@ outside_result() {
   echo "PASS"
 }
 
+# The first visible window titled $1, waited for (60 s at most: Wine starts a program more
+# slowly than X shows a window); status 1 where none comes or the program ends first.
+window() {
+  local w end=$((SECONDS + 60))
+  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
+    w=$(find_window "$1") && { echo "$w"; return 0; }
+    sleep 0.02
+  done
+  return 1
+}
+
+# Whether a window titled $1 is up now.
+shown() { find_window "$1" >/dev/null; }
+
+# Waits until no window titled $1 is up (20 s at most); status 1 where one stays.
+gone() {
+  local end=$((SECONDS + 20))
+  while [ $SECONDS -lt $end ]; do
+    shown "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the window that has the keyboard is titled $1 (30 s at most), then a moment
+# for it to take keys. Fails where none comes, where the program ends first, and where the
+# driver cannot tell which window has the keyboard.
+active() {
+  local end=$((SECONDS + 30)) title
+  while [ $SECONDS -lt $end ]; do
+    title=$(active_title)
+    [ $? = 2 ] && fail "$(desktop_name) cannot tell which window has the keyboard"
+    [ "$title" = "$1" ] && { sleep 0.3; return 0; }
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for the keyboard in a window named $1"
+    sleep 0.1
+  done
+  fail "the keyboard is not in a window named $1 but in: $(active_title)"
+}
+
 # Outer bounds "X Y W H" from bounds() (the fields after the frame are left aside).
 outer() {
   local x y w h l r t b
@@ -129,8 +181,6 @@ settles() {
 
 # The screen's pixels for this many of the program's, rounded.
 px() { awk -v v="$1" -v s="$outside_scale" 'BEGIN { r = v * s; printf "%d\n", r < 0 ? r - 0.5 : r + 0.5 }'; }
-# The program's pixels for this many of the screen's, rounded (as Qt takes a window's size).
-program_px() { awk -v v="$1" -v s="$outside_scale" 'BEGIN { r = v / s; printf "%d\n", r < 0 ? r - 0.5 : r + 0.5 }'; }
 outside_scale=$(scale)
 
 # How far two bounds "X Y W H" may lie apart and still be the same: none where the program's
@@ -176,10 +226,18 @@ menu() {
 # Milliseconds since the epoch, for the time a window takes to come.
 now() { date +%s%3N; }
 
-# Where a game dialog's 75-pixel buttons go across a client area $1 wide: the left edge of
-# one centred on third $2 (1 or 2), rounded to the nearest, ties to even.
-at_third() {
-  awk -v w="$1" -v n="$2" 'BEGIN { v = w / 3 * n - 37.5; r = int(v + 0.5); if (r - v == 0.5 && r % 2) r--; print r }'
+# The About box's designed outer bounds "X Y W H" over the main window $1 as it is now.
+about_bounds() { places about $(outer "$(bounds "$1")") $(workarea); }
+
+# A click in the middle of the button named $3 (btOk, btMegse, ...) of window $1, a $2
+# (about, uj, eredeti or jelenlegi), where the design puts it for the client area the window
+# really got.
+click_button() {
+  local cx cy cw ch x y w h
+  read -r cx cy cw ch _ <<<"$(bounds "$1")"
+  read -r x y w h <<<"$(places buttons "$2" "$cw" "$ch" | awk -v name="$3" '$1 == name { print $2, $3, $4, $5 }')"
+  [ -n "$h" ] || fail "the places tool has no button $3 in $2"
+  click_at $((cx + x + w / 2)) $((cy + y + h / 2))
 }
 
 # Chooses the file type entry given (counted from 1; the first if none) in the file dialog
@@ -203,6 +261,17 @@ answer_file_dialog() {
     press Return
   done
   fail "the file dialog did not take $2"
+}
+
+# The picture file $1 opened through the file dialog that "Megnyitás..." has opened: the
+# system's own picker where it has one, else the program's own dialog.
+open_picture() {
+  pick_file "$1"
+  case $? in
+  0) ;;
+  2) answer_file_dialog Megnyitás "$(native_path "$1")" ;;
+  *) fail "the file picker did not take $1" ;;
+  esac
 }
 
 # Waits for the program to end (at most $1 seconds, 60 if not given: a sanitizer build

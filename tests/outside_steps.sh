@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The steps of a player's run, checked from outside: each opens what a player opens, reads
-# the window's bounds from the window system, checks them against the design (the game
-# dialogs' common bounds from the program's own rule, through the driver's dialog_bounds)
-# and clicks the buttons where the design puts them for the client area the window really
-# got. Sourced after tests/outside.sh, whose driver functions are all they use.
-# The caller sets $program (the program as start_program takes it) and $picture (a 400 x
-# 300 picture in $work). Each step prints what it measured; a window out of place is a
+# the window's bounds from the window system, checks them against the design and clicks the
+# buttons and the tiles where the design puts them for the client area the window really
+# got: every designed place from the program's own functions, through the places tool
+# (tests/PlacesTool.cpp, the driver's places), none reckoned here. Sourced after
+# tests/outside.sh, whose functions and driver functions are all they use.
+# The caller sets $program (the program as start_program takes it) and $picture (a picture
+# in $work that a 2 x 2 board can be cut from). Each step prints what it measured; a window out of place is a
 # fault after which the run goes on, so that one run shows every window's place.
 
 # The main window: $main, its outer bounds ($mx $my $mw $mh) and client area ($cx $cy $cw
@@ -47,27 +48,21 @@ step_start() {
   opened=""
 }
 
-# The About box from its menu: 192 x 156 outside, centred over the main window, closed by its
-# Ok at its designed place.
+# The About box from its menu: at its designed size, centred over the main window, closed by
+# its Ok at its designed place.
 step_about() {
   echo "About box"
   menu 115 1
-  local about b x y w h ch_ bw bh expected okTop
+  local about x y w h expected
   about=$(window Névjegy) || fail "no window named Névjegy"
   echo "  came $(($(now) - picked)) ms after the item was picked"
   sleep 0.5
-  b=$(bounds "$about")
-  read -r x y w h <<<"$(outer "$b")"
-  read -r _ _ _ ch_ _ <<<"$b"
-  bw=$(px 192)
-  bh=$(px 156)
-  expected="$((mx + (mw - bw) / 2)) $((my + (mh - bh) / 2)) $bw $bh"
+  read -r x y w h <<<"$(outer "$(bounds "$about")")"
+  expected=$(about_bounds "$main")
   seen Névjegy "$x $y $w $h" "$expected"
   near "$x $y $w $h" "$expected" "$(slack)" ||
-    fault "the About box is at $x,$y ${w}x$h outside, not 192 x 156 centred over the main window: $expected"
-  ch_=$(program_px "$ch_")
-  okTop=$((ch_ - 28 < 94 ? ch_ - 28 : 94))
-  click "$about" $((54 + 37)) $((okTop + 12))
+    fault "the About box is at $x,$y ${w}x$h outside, not at its designed size centred over the main window: $expected"
+  click_button "$about" about btOk
   if ! gone Névjegy; then
     fault "Ok at its place did not close the About box"
     keys "$about" Return
@@ -77,17 +72,12 @@ step_about() {
 
 # Checks the game dialog $1, window $2, against the common bounds: for the menu bar height
 # found with the first game dialog of the start, or else the one of 10 to 40 pixels for which
-# the rule gives these bounds (or, where none does, the size). Sets $common, $menubar and
-# the dialog's client size in the program's pixels, $dw and $dh.
+# the rule gives these bounds (or, where none does, the size). Sets $common and $menubar.
 check_common() {
-  local b x y w h cw_ ch_ from=10 to=40 best
-  b=$(bounds "$2")
-  read -r x y w h <<<"$(outer "$b")"
-  read -r _ _ cw_ ch_ _ <<<"$b"
-  dw=$(program_px "$cw_")
-  dh=$(program_px "$ch_")
+  local x y w h from=10 to=40 best
+  read -r x y w h <<<"$(outer "$(bounds "$2")")"
   [ -n "$menubar" ] && { from=$menubar; to=$menubar; }
-  best=$(dialog_bounds "$cx" "$cy" "$cw" "$ch" "$mw" "$wx" "$from" "$to" |
+  best=$(places dialogs "$cx" "$cy" "$cw" "$ch" "$mw" "$wx" "$wy" "$ww" "$wh" "$from" "$to" |
     awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" 'function abs(v) { return v < 0 ? -v : v }
       { d = (abs($4 - w) + abs($5 - h)) * 100000 + abs($2 - x) + abs($3 - y); if (NR == 1 || d < best) { best = d; line = $0 } }
       END { print line }')
@@ -98,8 +88,7 @@ check_common() {
     fault "$1 is at $x,$y ${w}x$h outside, not at the common dialog bounds $common (menu bar $menubar)"
 }
 
-# The New-game dialog from its menu, at the common bounds. Sets $uj, and the places of its
-# buttons in its client area: $okLeft, $megseLeft, $buttonTop.
+# The New-game dialog from its menu, at the common bounds. Sets $uj.
 open_new_game() {
   echo "New-game dialog"
   menu 20 1
@@ -107,15 +96,12 @@ open_new_game() {
   echo "  came $(($(now) - picked)) ms after the item was picked"
   sleep 0.5
   check_common Új "$uj"
-  okLeft=$(at_third "$dw" 1)
-  megseLeft=$(at_third "$dw" 2)
-  buttonTop=$((dh - 35))
 }
 
 # The New-game dialog, closed by "Mégse" at its place.
 step_uj() {
   open_new_game
-  click "$uj" $((megseLeft + 37)) $((buttonTop + 12))
+  click_button "$uj" uj btMegse
   if ! gone Új; then
     fault "Mégse at its place did not close the New-game dialog"
     keys "$uj" Escape
@@ -124,29 +110,29 @@ step_uj() {
 }
 
 # The New-game dialog: the picture opened with "Megnyitás..." at its place, "Ok" at its place
-# starts a 2 x 2 game, which clicks on the tiles play to "Vége".
-step_game() {
+# starts a game of the dialog's first division, 2 x 2, which clicks on the tiles at their
+# places play until "Sikerült!" is up: $vege is the message's window.
+play_to_vege() {
   open_new_game
-  click "$uj" 47 36 # Megnyitás...
-  answer_file_dialog Megnyitás "$(native_path "$picture")"
+  click_button "$uj" uj btMegnyitas
+  open_picture "$picture"
   sleep 1 # the preview is drawn
-  click "$uj" $((okLeft + 37)) $((buttonTop + 12))
+  click_button "$uj" uj btOk
   if ! gone Új; then
     fault "Ok at its place did not start the game"
     keys "$uj" Return
     gone Új || fail "the New-game dialog does not take Return"
   fi
   echo "a game"
-  # The 2 x 2 board of 200 x 150 tiles in the middle of the client area below the menu bar;
-  # the gap walks round it.
-  local cw_ ch_ bx by cells=("100 75" "300 75" "300 225" "100 225") won="" move tx ty vege
-  cw_=$(program_px "$cw")
-  ch_=$(program_px "$ch")
-  bx=$((cw_ / 2 - 200))
-  by=$((menubar + (ch_ - menubar) / 2 - 150))
+  # The gap walks round the board: a click on each cell in turn, round the square.
+  local board cell round=() won="" move
+  board=$(places board "$cw" "$ch" "$menubar" $(identify -format '%w %h' "$picture") 2 2)
+  for cell in "0 0" "0 1" "1 1" "1 0"; do
+    round+=("$(awk -v cell="$cell" '$1 " " $2 == cell { print $3 + int($5 / 2), $4 + int($6 / 2) }' <<<"$board")")
+  done
+  [ -n "${round[3]}" ] || fail "no 2 x 2 board from the places tool: $board"
   for move in $(seq 0 39); do
-    read -r tx ty <<<"${cells[move % 4]}"
-    click "$main" $((bx + tx)) $((by + ty))
+    click_at $((cx + ${round[move % 4]% *})) $((cy + ${round[move % 4]#* }))
     if shown Vége; then
       won=$move
       break
@@ -155,6 +141,11 @@ step_game() {
   [ -n "$won" ] || fail "40 clicks round the board did not solve it"
   echo "  solved after $((won + 1)) clicks"
   vege=$(window Vége) || fail "no window named Vége"
+}
+
+# A game to "Vége", as play_to_vege plays it, and the message closed.
+step_game() {
+  play_to_vege
   keys "$vege" Return
   gone Vége || fail "the message did not close"
 }
@@ -167,7 +158,7 @@ step_eredeti() {
   eredeti=$(window Eredeti) || fail "no window named Eredeti"
   sleep 0.5
   check_common Eredeti "$eredeti"
-  click "$eredeti" $(((dw - 75) / 2 + 37)) $((dh - 35 + 12))
+  click_button "$eredeti" eredeti btOk
   if ! gone Eredeti; then
     fault "Ok at its place did not close the Eredeti viewer"
     keys "$eredeti" Return
@@ -175,21 +166,17 @@ step_eredeti() {
   fi
 }
 
-# The "Jelenlegi" viewer (key J) where the window system puts a new window: three quarters
-# of the work area, inside it. Sets $jelenlegi, and $dw and $dh, its client size.
+# The "Jelenlegi" viewer (key J) where the window system puts a new window: at the size a
+# new window gets on the work area, inside it. Sets $jelenlegi.
 open_jelenlegi() {
   keys "$main" j
   jelenlegi=$(window Jelenlegi) || fail "no window named Jelenlegi"
   sleep 0.5
-  local b x y w h cw_ ch_ expected
-  b=$(bounds "$jelenlegi")
-  read -r x y w h <<<"$(outer "$b")"
-  read -r _ _ cw_ ch_ _ <<<"$b"
-  dw=$(program_px "$cw_")
-  dh=$(program_px "$ch_")
-  expected="$(px $(($(program_px "$ww") * 3 / 4))) $(px $(($(program_px "$wh") * 3 / 4)))"
+  local x y w h expected
+  read -r x y w h <<<"$(outer "$(bounds "$jelenlegi")")"
+  expected=$(places default "$ww" "$wh")
   seen Jelenlegi "$x $y $w $h" "- - $expected"
-  near "$w $h" "$expected" "$(slack)" || fault "the Jelenlegi viewer is ${w}x$h outside, not three quarters of the work area: $expected"
+  near "$w $h" "$expected" "$(slack)" || fault "the Jelenlegi viewer is ${w}x$h outside, not a new window's size on the work area: $expected"
   [ "$x" -ge "$wx" ] && [ "$y" -ge "$wy" ] && [ $((x + w)) -le $((wx + ww)) ] && [ $((y + h)) -le $((wy + wh)) ] ||
     fault "the Jelenlegi viewer at $x,$y ${w}x$h reaches out of the work area"
 }
@@ -198,7 +185,7 @@ open_jelenlegi() {
 step_jelenlegi() {
   echo "Jelenlegi viewer"
   open_jelenlegi
-  click "$jelenlegi" $(($(at_third "$dw" 1) + 37)) $((dh - 35 + 12))
+  click_button "$jelenlegi" jelenlegi btOk
   if ! gone Jelenlegi; then
     fault "Ok at its place did not close the Jelenlegi viewer"
     keys "$jelenlegi" Return
@@ -221,8 +208,13 @@ step_save() {
     window Jelenlegi >/dev/null || fail "the viewer did not come back after the save"
     keys "$jelenlegi" Tab space # Ok
     gone Jelenlegi || fail "Ok did not close the viewer"
-    # The name as typed, or with the chosen type's extension as its entry writes it (JPG).
-    saved=$(find "$work" -maxdepth 1 -iname "mentett.$format" | head -n1)
+    # The name as typed, or with the chosen type's extension as its entry writes it (JPG);
+    # where the file goes to the player as a download, once the download is done.
+    local end=$((SECONDS + 20))
+    while saved=$(find "$work" -maxdepth 1 -iname "mentett.$format" | head -n1) && [ ! -s "$saved" ] &&
+      [ $SECONDS -lt $end ]; do
+      sleep 0.2
+    done
     [ -s "$saved" ] || fail "nothing was saved as $work/mentett.$format"
     read -r kind size <<<"$(identify -format '%m %wx%h\n' "$saved" | head -n1)"
     echo "  saved as $(basename "$saved"), read back: $kind, $size"

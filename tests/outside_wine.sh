@@ -3,8 +3,8 @@
 # does), for the scripts run under with_wine.sh: Wine's virtual desktop as a tester on
 # Windows sees it, through WinProbe ($winprobe), a Windows program of the tests' own that
 # runs beside the program in the same desktop: windows found by title, their bounds as
-# Windows has them, clicks and keys as the mouse and the keyboard give them. The game
-# dialogs' bounds come from the Windows build of the tests' tool ($dialogbounds).
+# Windows has them, clicks and keys as the mouse and the keyboard give them. The designed
+# places come from the Windows build of the tests' places tool ($placestool).
 
 desktop_ready() { [ -n "${WINEPREFIX:-}" ] && command -v wine >/dev/null && [ -n "${winprobe:-}" ]; }
 desktop_name() { awk -v s="${outside_scale:-1}" 'BEGIN { printf "Wine, %d dpi\n", s * 96 }'; }
@@ -18,26 +18,13 @@ start_program() {
   pid=$!
 }
 
-# 60 s at most: Wine starts a program more slowly than X shows a window.
-window() {
-  local w end=$((SECONDS + 60))
-  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
-    w=$(wine_probe find "$1") && [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
+find_window() {
+  local w
+  w=$(wine_probe find "$1") && [ -n "$w" ] && echo "$w"
 }
 
-shown() { wine_probe find "$1" >/dev/null; }
-
-gone() {
-  local end=$((SECONDS + 20))
-  while [ $SECONDS -lt $end ]; do
-    shown "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+# WinProbe does not say which window is in the foreground.
+active_title() { return 2; }
 
 bounds() { wine_probe bounds "$1" | cut -d' ' -f1-8; }
 
@@ -81,6 +68,9 @@ type_text() { wine_probe type "$1"; }
 # characters.)
 native_path() { printf 'Z:%s\n' "$(tr / '\\' <<<"$1")"; }
 
+# The program's own file dialog asks: the program does not use Windows' own.
+pick_file() { return 2; }
+
 # Every key and value under HKEY_CURRENT_USER\Software but Wine's own, and every file and
 # folder under the profile, with sizes.
 profile() {
@@ -98,4 +88,4 @@ screenshot() { import -window root "$1"; }
 
 restore_main() { wine_probe restore "$1"; }
 
-dialog_bounds() { (set -o pipefail && timeout 60 wine "$dialogbounds" --scale "$outside_scale" "$@" 2>/dev/null | tr -d '\r'); }
+places() { (set -o pipefail && timeout 60 wine "$placestool" --scale "$outside_scale" "$@" 2>/dev/null | tr -d '\r'); }

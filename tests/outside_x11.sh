@@ -3,7 +3,7 @@
 # does): windows as the X server and the window manager have them, found with xdotool and
 # read with xwininfo and xprop; clicks and keys through the X server (xdotool). The desktop
 # is the one with_x11.sh started ($ZORVANKA_WM). Also what only the X11 scripts use: a
-# stand-in window manager, the active window.
+# stand-in window manager, a window asked to close.
 
 desktop_ready() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
 desktop_name() { echo "${ZORVANKA_WM:-?}"; }
@@ -22,27 +22,16 @@ start_program() {
 # program starts: it makes and drops an unmapped stand-in window or two to ask the window
 # manager for frames, and the X server takes down the windows of a run before when it gets
 # round to it. On a loaded machine those moments last long enough to be hit; a search that
-# died is made again. 30 s at most.
-window() {
-  local w end=$((SECONDS + 30))
-  while [ $SECONDS -lt $end ] && kill -0 "$pid" 2>/dev/null; do
-    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.02
-  done
-  return 1
+# died finds nothing, and the waits (window, gone) ask again. The title goes into xdotool's
+# pattern as it is: the program's titles hold no character special to it.
+find_window() {
+  local w
+  w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+  [ -n "$w" ] && echo "$w"
 }
 
-shown() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
-
-gone() {
-  local end=$((SECONDS + 10))
-  while [ $SECONDS -lt $end ]; do
-    shown "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Where no window manager says which window is active (_NET_ACTIVE_WINDOW), none is.
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null; return 0; }
 
 # The frame is the window manager's record where it keeps one, else the frame window it put
 # the window into, else none.
@@ -120,6 +109,9 @@ type_text() { xdotool type --delay 20 "$1"; }
 
 native_path() { echo "$1"; }
 
+# The program's own file dialog asks: X11 has no picker of its own.
+pick_file() { return 2; }
+
 # The home the program was given: every file and folder, with sizes.
 profile() {
   mkdir -p "$work/home"
@@ -146,7 +138,7 @@ restore_main() {
   sleep 0.3
 }
 
-dialog_bounds() { "$dialogbounds" "$@"; }
+places() { "$placestool" --scale "$outside_scale" "$@"; }
 
 # --- Only on X11 -------------------------------------------------------------------------------
 
@@ -176,14 +168,6 @@ end_stand_in_run() {
   gone Zorvanka || fail "the main window stays after the program ended"
 }
 
-# Waits until the active window's title matches the pattern (at most 30 s), then a moment
-# for it to take keys.
-active() {
-  local end=$((SECONDS + 30))
-  while [ $SECONDS -lt $end ]; do
-    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $1 ]] && { sleep 0.3; return 0; }
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for a window named $1"
-    sleep 0.1
-  done
-  fail "no active window named $1 (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
-}
+# Asks the window manager to close window $1, as a panel asks it (it sends the window
+# WM_DELETE_WINDOW, as for its close button).
+ask_to_close() { wmctrl -i -c "$1"; }

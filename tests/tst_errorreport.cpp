@@ -13,11 +13,7 @@
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QtTest>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 const QString InjectedText = QStringLiteral("A befejezés jelzése nem sikerült.");
@@ -268,13 +264,12 @@ private slots:
   }
   void aFullDiskIsNamed() {
     QFETCH(bool, jpeg);
-    if (geteuid() != 0)
-      QSKIP("a full file system is made by mounting a small tmpfs, which needs root");
     const QString mountPoint = FDir->filePath(QStringLiteral("kicsi"));
     QVERIFY(QDir().mkpath(mountPoint));
-    if (mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=256k") != 0)
-      QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
-    auto unmount = qScopeGuard([&] { umount2(mountPoint.toLocal8Bit().constData(), MNT_DETACH); });
+    QString whyNot;
+    const std::unique_ptr<TFileSetup> disk = MountSmallDisk(mountPoint, 256 * 1024, &whyNot);
+    if (!disk)
+      QSKIP(qPrintable(whyNot));
 
     // The old picture, then a filler that takes every block that is left.
     const QString target = mountPoint + (jpeg ? QStringLiteral("/kep.jpg") : QStringLiteral("/kep.bmp"));

@@ -4,12 +4,15 @@
 #include "tests/TestSupport.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +23,46 @@ QByteArray Head(const QString &AFileName, int ACount) {
 }
 
 const QString TooSmall = QStringLiteral("A kép túl kicsi. Az egyes oldalaknak minimum 100 pixelnek kell lennie.");
+
+// Every text a window shows of its own: its title, its labels, its buttons and their tips,
+// the entries of its boxes (but the folder box, which shows the folder's path), the headers
+// of its lists, its actions (the context menus' items). The files and folders listed are
+// the player's, not the program's.
+QStringList ShownTexts(QWidget *AWindow) {
+  QStringList texts{AWindow->windowTitle()};
+  for (auto *label : AWindow->findChildren<QLabel *>())
+    texts << label->text();
+  for (auto *button : AWindow->findChildren<QAbstractButton *>())
+    texts << button->text() << button->toolTip();
+  for (auto *box : AWindow->findChildren<QComboBox *>())
+    if (box->objectName() != QLatin1String("lookInCombo"))
+      for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+  for (auto *header : AWindow->findChildren<QHeaderView *>())
+    for (int i = 0; header->model() && i < header->count(); ++i)
+      texts << header->model()->headerData(i, header->orientation()).toString();
+  for (auto *action : AWindow->findChildren<QAction *>())
+    texts << action->text() << action->toolTip();
+  texts.removeAll(QString());
+  texts.removeDuplicates();
+  return texts;
+}
+
+// The words of Qt's own English texts for its file dialog and standard buttons, which the
+// program shows in Hungarian from Qt's translation that it carries.
+QStringList EnglishWordsIn(const QStringList &ATexts) {
+  static const QStringList english = QStringLiteral(
+      "look in file name files type types back forward parent directory directories create new folder list view "
+      "detail details open save cancel size date modified kind show hidden rename delete preview all computer recent "
+      "places find drive yes no apply close discard reset help abort retry ignore").split(QLatin1Char(' '));
+  static const QRegularExpression word(QStringLiteral("\\p{L}+"));
+  QStringList found;
+  for (const QString &text : ATexts)
+    for (const QRegularExpressionMatch &match : word.globalMatch(QString(text).remove(QLatin1Char('&'))))
+      if (english.contains(match.captured().toLower()))
+        found << match.captured();
+  return found;
+}
 } // namespace
 
 class TestFiles : public TGameFixture {
@@ -187,6 +230,7 @@ private slots:
     QVERIFY(PatternImage(40, 30).save(FDir->filePath(QStringLiteral("mas.png")), "PNG"));
     QString shownFilter;
     QStringList buttons;
+    QStringList texts;
     bool previewShown = false;
     QString previewInfo;
     TModalAnswer answer([&](QWidget *AModal) {
@@ -218,6 +262,7 @@ private slots:
       QTRY_VERIFY(!image->pixmap().isNull());
       previewShown = true;
       previewInfo = info->text();
+      texts = ShownTexts(dialog);
       dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
       static_cast<QDialog *>(dialog)->accept();
     });
@@ -227,6 +272,9 @@ private slots:
     QCOMPARE(shownFilter, QStringLiteral("Minden képfájl (*.jpg;*.jpeg;*.bmp)"));
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Megnyitás", "Mégse"})); // Qt's own texts, in Hungarian
+    // And every other text of the dialog, from Qt's translation that the program carries.
+    qDebug().noquote() << texts.join(QStringLiteral(" | "));
+    QCOMPARE(EnglishWordsIn(texts), QStringList());
     QVERIFY(previewShown);
     QCOMPARE(previewInfo, QStringLiteral("640 × 480 képpont"));
     QCOMPARE(limits, (TDivision{12, 9}));
@@ -277,9 +325,11 @@ private slots:
       old.write("old");
     }
     QStringList shownFilters;
+    QStringList texts;
     TModalAnswer answer([&](QWidget *AModal) {
       auto *dialog = qobject_cast<QFileDialog *>(AModal);
       QVERIFY(dialog);
+      texts = ShownTexts(dialog);
       auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
       for (int i = 0; i < types->count(); ++i)
         shownFilters << types->itemText(i);
@@ -293,6 +343,7 @@ private slots:
     Probe().V->SaveCurrent(&image);
     QVERIFY(answer.Fired());
     QCOMPARE(shownFilters, (QStringList{"Bitkép (*.BMP)", "JPEG(*.JPG)"}));
+    QVERIFY2(EnglishWordsIn(texts).isEmpty(), qPrintable(texts.join(QStringLiteral(" | "))));
     QCOMPARE(Head(target, magic.size()), magic);
     QVERIFY(QApplication::topLevelWidgets().size() < 10);
     QCOMPARE(StrayWindows({FForm.get()}), QList<QWidget *>()); // no question came up, nothing left open

@@ -185,7 +185,7 @@ private slots:
     QCOMPARE(probe.DialogLeft(), left);
     // Centred on the client area's height.
     const QRect client(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), clientHeight));
-    const int top = DialogBounds(client, outerWidth, 0).top();
+    const int top = DialogBounds(client, outerWidth, FForm->MonitorArea()).top();
     QCOMPARE(probe.DialogTop(), top);
 
     TFormEredeti dialog(probe.V);
@@ -202,7 +202,8 @@ private slots:
     const int clientHeight = FForm->ClientHeight();
     QVERIFY(clientHeight > 1000); // the whole 1080-pixel screen but the menu bar
     QCOMPARE(probe.DialogBounds(),
-             DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), clientHeight)), FForm->Width(), 0));
+             DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), clientHeight)), FForm->Width(),
+                          FForm->MonitorArea()));
     const QList<int> before{probe.DialogLeft(), probe.DialogTop(), probe.DialogWidth(), probe.DialogHeight()};
     FForm->showNormal();
     QTRY_VERIFY(!FForm->isMaximized());
@@ -229,7 +230,7 @@ private slots:
     // frames here).
     const int menuBar = FForm->height() - FForm->ClientHeight();
     QCOMPARE(QRect(dialog.Left(), dialog.Top(), dialog.Width(), dialog.Height()),
-             DialogBounds(QRect(0, menuBar, 1920, 1080 - menuBar), 1920, 0));
+             DialogBounds(QRect(0, menuBar, 1920, 1080 - menuBar), 1920, QRect(0, 0, 1920, 1080)));
   }
 
   void restoringLaysNothingOutAgain() {

@@ -10,7 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -186,13 +187,43 @@ QList<TMarker> WalkMarkers(const QByteArray &AJpeg, bool AWholeFile = false) {
   return markers;
 }
 
+// A frame header: SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC).
+bool IsSof(int ACode) { return ACode >= 0xC0 && ACode <= 0xCF && ACode != 0xC4 && ACode != 0xC8 && ACode != 0xCC; }
+
 QByteArray WithSofSize(QByteArray AJpeg, int AWidth, int AHeight) {
   for (const TMarker &m : WalkMarkers(AJpeg))
-    if (m.Code == 0xC0 || m.Code == 0xC2) {
+    if (IsSof(m.Code)) {
       qToBigEndian<quint16>(quint16(AHeight), AJpeg.data() + m.Offset + 5);
       qToBigEndian<quint16>(quint16(AWidth), AJpeg.data() + m.Offset + 7);
     }
   return AJpeg;
+}
+
+// The same picture declared another kind of JPEG: the frame header's marker (the coding
+// process: C3 lossless, C5 to C7 hierarchical, C9 to CF arithmetic) and sample precision.
+QByteArray WithSofKind(QByteArray AJpeg, int AMarker, int APrecision = 8) {
+  for (const TMarker &m : WalkMarkers(AJpeg))
+    if (IsSof(m.Code)) {
+      AJpeg[m.Offset + 1] = char(AMarker);
+      AJpeg[m.Offset + 4] = char(APrecision);
+    }
+  return AJpeg;
+}
+
+// The first Huffman table claims 255 codes of every length: more than a table can hold.
+QByteArray WithBadHuffmanTable(QByteArray AJpeg) {
+  for (const TMarker &m : WalkMarkers(AJpeg))
+    if (m.Code == 0xC4) {
+      for (int length = 0; length < 16; ++length)
+        AJpeg[m.Offset + 5 + length] = char(0xFF);
+      break;
+    }
+  return AJpeg;
+}
+
+// The tables without a picture: the markers up to the first scan, then the end marker.
+QByteArray TablesOnly(const QByteArray &AJpeg) {
+  return AJpeg.left(WalkMarkers(AJpeg).last().Offset) + QByteArray("\xFF\xD9", 2);
 }
 
 // A progressive grey file whose one AC scan is repeated ARepeats times: every repeat is
@@ -268,6 +299,44 @@ QByteArray Garbage(int ASize) {
   return bytes;
 }
 
+// The English words a message could borrow from below: every word of libjpeg's own
+// messages (but the names in capitals: JPEG, SOF, DHT...), and the words of the reasons
+// Qt and the system give for a file that fails.
+const QSet<QString> &EnglishWords() {
+  static const QSet<QString> words = [] {
+    QStringList texts = {QStringLiteral("Permission denied; no such file or directory; unable to read image data; "
+                                        "device error; unknown error; unsupported image format; cannot open; "
+                                        "failed; the process cannot access the file because it is being used "
+                                        "by another process")};
+    jpeg_error_mgr err;
+    jpeg_std_error(&err);
+    for (int code = 0; code <= err.last_jpeg_message; ++code)
+      if (err.jpeg_message_table[code])
+        texts << QString::fromLatin1(err.jpeg_message_table[code]);
+    QSet<QString> found;
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"));
+    for (const QString &text : texts)
+      for (const QRegularExpressionMatch &match : word.globalMatch(text)) {
+        const QString w = match.captured();
+        if (w.size() >= 3 && w != w.toUpper())
+          found << w.toLower();
+      }
+    return found;
+  }();
+  return words;
+}
+
+// The English words in a message, apart from the file name it quotes.
+QStringList EnglishIn(QString AMessage) {
+  static const QRegularExpression quoted(QStringLiteral("„[^”]*”")), word(QStringLiteral("\\p{L}+"));
+  AMessage.remove(quoted);
+  QStringList english;
+  for (const QRegularExpressionMatch &match : word.globalMatch(AMessage))
+    if (EnglishWords().contains(match.captured().toLower()))
+      english << match.captured();
+  return english;
+}
+
 double MeanAbsError(const QImage &A, const QImage &B) {
   double sum = 0;
   for (int y = 0; y < A.height(); ++y)
@@ -318,6 +387,7 @@ private slots:
   void RefusesBadFiles_data();
   void RefusesBadFiles();
   void TruncatedJpegDecodesWithGreyEnd();
+  void JpegFromADevice();
   void ScanBombIsRefusedQuickly();
   void OpensBmpOf6000x6000();
   void JpegScalesToCoverBox_data();
@@ -503,9 +573,6 @@ void TestPictures::SavedJpegIsBaselineQuality90() {
 // cjpeg -quality 90 uses the settings the program promises; with the same libjpeg the
 // files are identical byte for byte.
 void TestPictures::SavedJpegMatchesCjpeg() {
-  const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
-  if (cjpeg.isEmpty())
-    QSKIP("cjpeg is not on PATH");
   const QImage source = PatternImage(300, 200);
   QByteArray ppm = QByteArray("P6\n300 200\n255\n");
   for (int y = 0; y < source.height(); ++y)
@@ -516,10 +583,11 @@ void TestPictures::SavedJpegMatchesCjpeg() {
   const QString ppmName = Write(QStringLiteral("source.ppm"), ppm), ours = Path(QStringLiteral("ours.jpg")),
                 theirs = Path(QStringLiteral("cjpeg.jpg"));
   SaveJpegToFile(source, ours);
-  QProcess process;
-  process.start(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-outfile"), theirs, ppmName});
-  QVERIFY(process.waitForFinished());
-  QCOMPARE(process.exitCode(), 0);
+  const std::optional<int> status =
+      RunTool(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-outfile"), theirs, ppmName});
+  if (!status)
+    QSKIP("no cjpeg to run here");
+  QCOMPARE(*status, 0);
   QFile a(ours), b(theirs);
   QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
   QCOMPARE(a.readAll(), b.readAll());
@@ -582,8 +650,38 @@ void TestPictures::RefusesBadFiles_data() {
   QTest::newRow("BMP named .jpeg") << "bmp.jpeg" << BmpBytes(PatternImage(8, 8)) << suContent << notJpeg;
   QTest::newRow("empty .jpg") << "empty.jpg" << QByteArray() << suContent << QStringLiteral("üres");
   QTest::newRow("empty .bmp") << "empty.bmp" << QByteArray() << suContent << QStringLiteral("üres");
-  QTest::newRow("JPEG cut at 100 bytes") << "cut.jpg" << jpeg.left(100) << suContent << notJpeg;
-  QTest::newRow("JPEG only SOI") << "soi.jpg" << jpeg.left(2) << suContent << notJpeg;
+  // Cut before the picture's data begins (cut inside it, it opens: TruncatedJpegDecodesWithGreyEnd).
+  QTest::newRow("JPEG cut at 100 bytes") << "cut.jpg" << jpeg.left(100) << suContent << QStringLiteral("csonka");
+  QTest::newRow("JPEG only SOI") << "soi.jpg" << jpeg.left(2) << suContent << QStringLiteral("csonka");
+  QTest::newRow("JPEG tables without a picture") << "tables.jpg" << TablesOnly(jpeg) << suContent
+                                                 << QStringLiteral("nincs kép");
+  // Kinds of JPEG that libjpeg does not decode into 8-bit samples.
+  QTest::newRow("JPEG 12-bit") << "twelve.jpg" << WithSofKind(jpeg, 0xC1, 12) << suContent
+                               << QStringLiteral("12 bites");
+  QTest::newRow("JPEG lossless") << "lossless.jpg" << WithSofKind(jpeg, 0xC3) << suContent
+                                 << QStringLiteral("veszteségmentes JPEG-kép");
+  QTest::newRow("JPEG hierarchical") << "hierarchical.jpg" << WithSofKind(jpeg, 0xC5) << suContent
+                                     << QStringLiteral("hierarchikus JPEG-kép");
+  TJpegRecipe arithmetic;
+  arithmetic.Arithmetic = true;
+  const QByteArray arithmeticJpeg = QuadrantJpeg(arithmetic, {});
+  QTest::newRow("JPEG arithmetic-coded, lossless") << "arithmetic.jpg" << WithSofKind(arithmeticJpeg, 0xCB)
+                                                   << suContent
+                                                   << QStringLiteral("veszteségmentes, aritmetikai kódolású JPEG-kép");
+  QTest::newRow("JPEG arithmetic-coded, hierarchical")
+      << "arithmetic2.jpg" << WithSofKind(arithmeticJpeg, 0xCD) << suContent
+      << QStringLiteral("hierarchikus, aritmetikai kódolású JPEG-kép");
+  TJpegRecipe twoComponents;
+  twoComponents.Components = 2;
+  twoComponents.In = twoComponents.File = JCS_UNKNOWN;
+  QTest::newRow("JPEG of two components") << "two.jpg" << QuadrantJpeg(twoComponents, {}) << suContent
+                                          << QStringLiteral("színtere");
+  QTest::newRow("JPEG damaged Huffman table") << "huffman.jpg" << WithBadHuffmanTable(jpeg) << suContent
+                                              << QStringLiteral("adatai sérültek");
+  QTest::newRow("JPEG too many scans") << "scans.jpg" << ScanBomb(16, 120) << suContent
+                                       << QStringLiteral("több mint 100 menetből");
+  QTest::newRow("JPEG claims 65535 x 65535") << "claims3.jpg" << WithSofSize(jpeg, 65535, 65535) << suContent
+                                             << QStringLiteral("65535 × 65535");
   QTest::newRow("JPEG claims 65500 x 65500") << "claims.jpg" << WithSofSize(jpeg, 65500, 65500) << suContent
                                              << QStringLiteral("65500 × 65500");
   QTest::newRow("JPEG claims 16385 x 16384") << "claims2.jpg" << WithSofSize(jpeg, 16385, 16384) << suContent
@@ -656,8 +754,12 @@ void TestPictures::RefusesBadFiles() {
   else if (!WithoutRootPowers(load) || readable)
     QSKIP("the file stays readable: root cannot give up its file capabilities here");
   QVERIFY2(!loaded, "the picture loaded");
+  qDebug().noquote() << message; // every reason as the player reads it
   QVERIFY2(message.contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(file))), qPrintable(message));
   QVERIFY2(message.contains(reason), qPrintable(message));
+  // Hungarian throughout: no word of libjpeg's messages, Qt's or the system's.
+  QVERIFY2(EnglishIn(message).isEmpty(),
+           qPrintable(QStringLiteral("%1 (English: %2)").arg(message, EnglishIn(message).join(QLatin1Char(' ')))));
   QCOMPARE(picture.Bitmap().cacheKey(), before.cacheKey());
   QVERIFY(preview.isNull());
 }
@@ -683,6 +785,37 @@ void TestPictures::TruncatedJpegDecodesWithGreyEnd() {
   QCOMPARE(picture.Bitmap().size(), QSize(64, 64));
   QVERIFY(CloseColour(picture.Bitmap().pixel(4, 4), qRgb(200, 30, 30), 6));
   QVERIFY(CloseColour(picture.Bitmap().pixel(60, 60), qRgb(128, 128, 128), 6));
+}
+
+// Files are decoded as they are read, 64 KB at a time: markers that are skipped across
+// several reads, a picture that spans many, and a device that fails half way.
+void TestPictures::JpegFromADevice() {
+  const QByteArray photo = PhotoJpeg(1200, 800);
+  // Two APP2 segments of 64 KB each after SOI, which the decoder skips unread.
+  QByteArray segment = QByteArray("\xFF\xE2\xFF\xFF", 4) + Garbage(0xFFFF - 2).replace('\xFF', '\x01');
+  const QByteArray jpeg = photo.left(2) + segment + segment + photo.mid(2);
+  QVERIFY(jpeg.size() > 3 * 65536);
+  const TJpegDecoded inMemory = DecodeJpeg(jpeg);
+  QVERIFY(inMemory.Ok());
+  QByteArray bytes = jpeg;
+  QBuffer buffer(&bytes);
+  QVERIFY(buffer.open(QIODevice::ReadOnly));
+  const TJpegDecoded streamed = DecodeJpegDevice(&buffer);
+  QVERIFY(streamed.Ok());
+  QCOMPARE(streamed.Image, inMemory.Image);
+
+  // A device whose reading fails in the picture's data.
+  class TFailing : public QBuffer {
+  public:
+    using QBuffer::QBuffer;
+    qint64 readData(char *AData, qint64 AMax) override {
+      return pos() >= 160000 ? -1 : QBuffer::readData(AData, qMin<qint64>(AMax, 160000 - pos()));
+    }
+  } failing(&bytes);
+  QVERIFY(failing.open(QIODevice::ReadOnly));
+  const TJpegDecoded failed = DecodeJpegDevice(&failing);
+  QCOMPARE(failed.Error, jeReadFailed);
+  QVERIFY(failed.Image.isNull());
 }
 
 void TestPictures::ScanBombIsRefusedQuickly() {

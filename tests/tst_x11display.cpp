@@ -97,7 +97,7 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(
         probe.DialogBounds(),
         DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), FForm->ClientHeight())), FForm->Width(),
-                     screen.left()),
+                     screen),
         20000);
     QVERIFY(FForm->ClientHeight() > screen.height() - 120);
     QVERIFY(FForm->ClientOrigin().y() > Outside(FForm.get()).Outer().top()); // below the menu bar

@@ -68,7 +68,7 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(
         probe.DialogBounds(),
         DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), FForm->ClientHeight())), FForm->Width(),
-                     FSecond.left()),
+                     FSecond),
         20000);
   }
 

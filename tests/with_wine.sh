@@ -8,8 +8,22 @@
 # Windows has it at 100 %; 144 is 150 %), set in the prefix before any program starts.
 # Exports DISPLAY, WINEPREFIX and WINEDEBUG (Wine's own notes silenced); `wine PROGRAM.exe`
 # then runs a program on that desktop and hands back its exit status. Takes the desktop and
-# every Wine process down when the command ends, however it ends.
+# every Wine process down when the command ends, however it ends: the run owns its display,
+# and nothing of it outlives it (scripts/xdisplay.sh).
 set -u
+source "$(dirname "$0")/../scripts/xdisplay.sh"
+xdisplay_isolate "$0" "$@"
+wine_home=""
+wine_stop() {
+  if [ -n "$wine_home" ]; then
+    timeout 30 wineserver -k 2>/dev/null
+    timeout 30 wineserver -w 2>/dev/null
+    rm -rf "$wine_home"
+  fi
+  xdisplay_stop
+}
+trap wine_stop EXIT
+trap 'exit 143' TERM INT HUP
 dpi=""
 if [ "${1:-}" = --dpi ]; then
   dpi=$2
@@ -18,7 +32,6 @@ fi
 for tool in wine wineserver; do
   command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
-source "$(dirname "$0")/../scripts/xdisplay.sh"
 xdisplay_start none 1600x1000 || exit $?
 wine_home=$(mktemp -d)
 export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
@@ -29,14 +42,6 @@ export WINEQT_FORCE_STDERR_LOGGING=1
 # No offer to download Wine's .NET and HTML engines while the prefix is made: nothing here
 # needs them, and the dialog would wait for an answer.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-wine_stop() {
-  timeout 30 wineserver -k 2>/dev/null
-  timeout 30 wineserver -w 2>/dev/null
-  rm -rf "$wine_home"
-  xdisplay_stop
-}
-trap wine_stop EXIT
-trap 'exit 143' TERM INT HUP
 
 # The prefix, and its default desktop: every program of the run opens in one virtual desktop.
 timeout 180 wineboot --init >"$wine_home/wineboot.log" 2>&1 || {

@@ -3,10 +3,15 @@
 # nested in Xvfb), for the tests that need a real display: maximising, window frames,
 # activation, monitors.
 #   usage: with_x11.sh [--wm DESKTOP] [--monitors WxH+X+Y,...] PROGRAM [ARGS...]
-# DESKTOP: openbox (the default), metacity, kwin, i3, fluxbox, wmaker, pekwm, none, mutter-wayland,
-# kwin-wayland
-# (scripts/xdisplay.sh). With monitors, the screen is as large as they are together.
+# DESKTOP: one of scripts/desktops.txt (openbox, the default, metacity, kwin, i3, fluxbox,
+# wmaker, pekwm, none, mutter-wayland, kwin-wayland). With monitors, the screen is as large as
+# they are together. The run owns its display: nothing of another run reaches it, and
+# nothing of this one outlives it (scripts/xdisplay.sh).
 set -u
+source "$(dirname "$0")/../scripts/xdisplay.sh"
+xdisplay_isolate "$0" "$@"
+trap xdisplay_stop EXIT
+trap 'exit 143' TERM INT HUP
 wm=openbox
 monitors=""
 while [ $# -gt 0 ]; do
@@ -16,7 +21,6 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-source "$(dirname "$0")/../scripts/xdisplay.sh"
 size=1600x1000
 [ -n "$monitors" ] && size=$(xdisplay_screen_for "$monitors")
 xdisplay_start "$wm" "$size" "$monitors" || exit $?

@@ -5,40 +5,22 @@
 # command ends it, with exit status 0 and, in the sanitizer build, no report of a leak or of
 # a freed object in use.
 #  1. SIGTERM while the frame answer is pending and the About box is up;
-#  2. the main window closed (asked of the window manager, as a panel asks it, wmctrl -c; it
-#     sends the window WM_DELETE_WINDOW, as for its close button) while the frame answer is
-#     pending;
-#  3. SIGTERM while "Sikerült!" is up (a handler of the board waits in its message box);
+#  2. the main window closed (asked of the window manager, as a panel asks it; it sends the
+#     window WM_DELETE_WINDOW, as for its close button) while the frame answer is pending;
+#  3. SIGTERM while "Sikerült!" is up (a handler of the board waits in its message box),
+#     after the steps' own game (tests/outside_steps.sh);
 #  4. the main window asked to close while "Sikerült!" is up, then SIGTERM.
-#   usage: x11_endrun.sh PROGRAM MUTEWM DIALOGBOUNDS
+#   usage: x11_endrun.sh PROGRAM MUTEWM PLACES
 set -u
 program=$1
 mutewm=$2
-dialogbounds=$3
+placestool=$3
 source "$(dirname "$0")/outside.sh" x11
 source "$(dirname "$0")/outside_steps.sh"
 
 picture=$work/kep.bmp
 convert -size 400x300 gradient:navy-orange "BMP3:$picture" || fail "no picture to play with"
 stand_in_wm "$mutewm"
-
-# A game to the point where "Sikerült!" is up: $vege is the message's window.
-to_vege() {
-  open_new_game
-  click "$uj" 47 36 # Megnyitás...
-  answer_file_dialog Megnyitás "$picture"
-  sleep 1
-  click "$uj" $((okLeft + 37)) $((buttonTop + 12))
-  gone Új || fail "Ok at its place did not start the game"
-  local bx=$((cw / 2 - 200)) by=$((menubar + (ch - menubar) / 2 - 150)) move tx ty
-  local cells=("100 75" "300 75" "300 225" "100 225")
-  for move in $(seq 0 39); do
-    read -r tx ty <<<"${cells[move % 4]}"
-    click "$main" $((bx + tx)) $((by + ty))
-    shown Vége && break
-  done
-  vege=$(window Vége) || fail "40 clicks round the board did not solve it"
-}
 
 echo "1. SIGTERM with the frame answer pending and the About box up"
 step_start
@@ -50,21 +32,21 @@ echo "  ended with exit status 0"
 
 echo "2. the main window closed with the frame answer pending"
 step_start
-wmctrl -i -c "$main"
+ask_to_close "$main"
 ends_cleanly 60
 echo "  ended with exit status 0"
 
 echo "3. SIGTERM while \"Sikerült!\" is up"
 step_start
-to_vege
+play_to_vege
 kill -TERM "$pid"
 ends_cleanly 60
 echo "  ended with exit status 0"
 
 echo "4. the main window asked to close while \"Sikerült!\" is up, then SIGTERM"
 step_start
-to_vege
-wmctrl -i -c "$main"
+play_to_vege
+ask_to_close "$main"
 sleep 1
 kill -0 "$pid" 2>/dev/null && kill -TERM "$pid"
 ends_cleanly 60

@@ -4,10 +4,11 @@
 # in a run, and waits for the answer only then. It opens the About box twice and the
 # New-game dialog twice; the window manager must have been asked twice in all, for the
 # main window and for the dialogs (each dialog asking again would make five, each waiting).
-#   usage: x11_frameasks.sh PROGRAM MUTEWM
+#   usage: x11_frameasks.sh PROGRAM MUTEWM PLACES
 set -u
 program=$1
 mutewm=$2
+placestool=$3
 source "$(dirname "$0")/outside.sh" x11
 
 stand_in_wm "$mutewm"
@@ -21,8 +22,7 @@ for round in 1 2; do
   about=$(window Névjegy) || fail "no About box"
   times="$times About $round: $(($(now) - picked)) ms,"
   sleep 0.3
-  read -r _ _ _ ach _ <<<"$(bounds "$about")"
-  click "$about" $((54 + 37)) $((ach - 28 < 94 ? ach - 15 : 106))
+  click_button "$about" about btOk
   gone Névjegy || fail "the About box did not close"
 done
 for round in 1 2; do

@@ -3,14 +3,15 @@
 # answer frame requests with one frame and to frame windows with another, on a bare display
 # under with_x11.sh --wm none):
 #  1. the program corrects its windows' client size once, so that the outer bounds are the
-#     designed ones: the main window covers the screen, the About box is 192 x 156 outside
-#     and centred over it;
+#     designed ones: the main window covers the screen, the About box has its designed size
+#     and is centred over it;
 #  2. where the window manager gives a dialog a client size of its own (as a tiling window
 #     manager does), that size stays: the correction is only for what was kept as asked.
-#   usage: x11_frames.sh PROGRAM MUTEWM
+#   usage: x11_frames.sh PROGRAM MUTEWM PLACES
 set -u
-source "$(dirname "$0")/outside.sh" x11
 program=$1
+placestool=$3
+source "$(dirname "$0")/outside.sh" x11
 
 # Runs the program under MuteWm with the options given and opens the About box: $about is
 # its window, $main the main window's.
@@ -18,17 +19,17 @@ about_under() {
   stand_in_wm "$@"
   start_program "$program"
   main=$(window Zorvanka) || fail "no window named Zorvanka"
-  covering "$main" 0 0 $screen || fail "the main window is at $(outer "$(bounds "$main")"), not covering the screen"
+  covering "$main" $screen || fail "the main window is at $(outer "$(bounds "$main")"), not covering the screen"
   menu 115 1
   about=$(window Névjegy) || fail "no About box"
 }
 
-screen=$(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')
-read -r sw sh <<<"$screen"
+# No window manager keeps anything free: the work area is the screen.
+screen=$(workarea)
 
 echo "1. announced 0,0,0,0, framed 4,4,24,4"
 about_under "$2" --announce 0,0,0,0 --frame 4,4,24,4
-expected="$(((sw - 192) / 2)) $(((sh - 156) / 2)) 192 156"
+expected=$(about_bounds "$main")
 settles "$about" "$expected" || fail "the About box is at $(outer "$(bounds "$about")"), not $expected"
 echo "  About box at $expected"
 end_stand_in_run

@@ -12,11 +12,11 @@
 #     at their designed bounds;
 #  4. the same, but the frame drawn round the client area where it was mapped, so that nothing
 #     but the frame's extents tells the program: the About box ends at its designed bounds.
-#   usage: x11_lateframes.sh PROGRAM MUTEWM DIALOGBOUNDS
+#   usage: x11_lateframes.sh PROGRAM MUTEWM PLACES
 set -u
 program=$1
 mutewm=$2
-dialogbounds=$3
+placestool=$3
 source "$(dirname "$0")/outside.sh" x11
 source "$(dirname "$0")/outside_steps.sh"
 
@@ -33,7 +33,8 @@ about_settles() {
   menu 115 1
   about=$(window Névjegy) || fail "no window named Névjegy"
   came=$(($(now) - picked))
-  local expected="$((mx + (mw - 192) / 2)) $((my + (mh - 156) / 2)) 192 156"
+  local expected
+  expected=$(about_bounds "$main")
   settles "$about" "$expected" || fault "the About box is at $(outer "$(bounds "$about")"), not $expected"
   echo "  About box at $(outer "$(bounds "$about")"), came $came ms after the item was picked"
 }

@@ -9,27 +9,18 @@
 #  3. with a private home and temporary folder, an open and a save through the file
 #     dialogs, then SIGTERM while a dialog is up: the run ends as "Kilépés" ends it, and
 #     both folders are as they were, the saved picture aside; SIGINT and SIGHUP too.
+# Every window is reached through tests/outside.sh; the keys go to whichever window has the
+# keyboard, as a player's do, after a wait for the window that should have it (active).
 #   usage: x11_wholerun.sh PROGRAM
 set -u
 program=$1
 source "$(dirname "$0")/outside.sh" x11
 
-# Opens the "Játék" menu of the main window by a click and picks the item that many
-# steps down.
-game_menu() {
-  active '^Zorvanka$'
-  local main
-  main=$(xdotool getactivewindow)
-  xdotool mousemove --window "$main" 20 10 click 1
-  sleep 0.5
-  local i
-  for i in $(seq 1 "$1"); do press Down; done
-  press Return
-}
-
+# The program started, its main window ($main) up with the keyboard.
 start() {
   start_program "$@"
-  active '^Zorvanka$'
+  main=$(window Zorvanka) || fail "no window named Zorvanka"
+  active Zorvanka
   sleep 1
 }
 
@@ -41,70 +32,73 @@ head -c 4000 /dev/urandom >"$work/zaj.jpg"
 
 echo "run 1: a whole game"
 start "$program"
-game_menu 1                                   # Új...
-active '^Új$'
+menu 20 1                                      # Új...
+active Új
 press space                                    # Megnyitás...
 answer_file_dialog Megnyitás "$work/kep.bmp"
-active '^Új$'
+active Új
 press Tab Up Up Tab Up Tab space               # 4 x 3, Ok
-active '^Zorvanka$'
+active Zorvanka
 press Left Up Right Down Left F5 Up Left
 press e                                        # Eredeti...
-active '^Eredeti$'
+active Eredeti
 press Return
 press j                                        # Jelenlegi...
-active '^Jelenlegi$'
+active Jelenlegi
 press Tab space                                # Mentés...
 answer_file_dialog "Mentés másként" "$work/mentett.bmp"
-active '^Jelenlegi$'
+active Jelenlegi
 [ -s "$work/mentett.bmp" ] || fail "the picture was not saved"
 press space                                    # Mentés... once more, into a missing folder
 answer_file_dialog "Mentés másként" "$work/nincs/mentett.bmp"
-active '^Zorvanka$'                           # the error report
+active Zorvanka                                # the error report
 press Return
-active '^Jelenlegi$'
+active Jelenlegi
 [ -e "$work/nincs" ] && fail "a failed save left something behind"
 press Tab space                                # Ok
-game_menu 1                                   # Új..., an undecodable file
-active '^Új$'
+active Zorvanka
+menu 20 1                                      # Új..., an undecodable file
+active Új
 press space
 answer_file_dialog Megnyitás "$work/zaj.jpg"
-active '^Zorvanka$'                           # the error report
+active Zorvanka                                # the error report
 press Return
-active '^Új$'
+active Új
 press Escape                                   # Mégse
-game_menu 1                                   # Új..., cancelled at once
-active '^Új$'
+active Zorvanka
+menu 20 1                                      # Új..., cancelled at once
+active Új
 press Escape
-game_menu 3                                   # Kilépés
+active Zorvanka
+menu 20 3                                      # Kilépés
 finish
 echo "run 1 ended cleanly"
 
 echo "run 2: a whole game by the keyboard alone"
 start "$program"
 press F10                                      # the "Játék" menu, "Új..." chosen
-active '^Zorvanka$'
+active Zorvanka
 press Return
-active '^Új$'
+active Új
 press space                                    # Megnyitás...
 answer_file_dialog Megnyitás "$work/kep.bmp"
-active '^Új$'
+active Új
 press Tab Tab Tab space                        # 2 x 2, Ok
-active '^Zorvanka$'
+active Zorvanka
 # Walking the gap round the 2 x 2 board, always the same way, passes every arrangement
 # a shuffle can leave, the whole picture among them, within 12 moves; an arrow with no
 # tile on its side of the gap does nothing, which costs at most 3 presses at the start.
 for i in $(seq 1 20); do
   press "$(echo Left Up Right Down | cut -d' ' -f$(((i - 1) % 4 + 1)))"
-  [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == Vége ]] && break
+  [ "$(active_title)" = Vége ] && break
 done
-active '^Vége$'                               # "Sikerült!"
+active Vége                                    # "Sikerült!"
 press Return
-active '^Zorvanka$'
-press Alt_L Right Right Return Return          # the "Névjegy" menu, "Névjegy..."
-active '^Névjegy$'
+active Zorvanka
+press alt Right Right Return Return            # the "Névjegy" menu, "Névjegy..."
+active Névjegy
 press Return
-active '^Zorvanka$'
+active Zorvanka
 press F10 Down Down Return                     # Kilépés
 finish
 echo "run 2 ended cleanly"
@@ -120,18 +114,18 @@ before_home=$(listing "$home")
 before_tmp=$(listing "$tmp")
 start env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
   XDG_RUNTIME_DIR="$work/runtime" HOME="$home" TMPDIR="$tmp" "$program"
-game_menu 1
-active '^Új$'
+menu 20 1
+active Új
 press space
 answer_file_dialog Megnyitás "$work/kep.bmp"
-active '^Új$'
+active Új
 press Tab Up Up Tab Up Tab space
-active '^Zorvanka$'
+active Zorvanka
 press j
-active '^Jelenlegi$'
+active Jelenlegi
 press Tab space
 answer_file_dialog "Mentés másként" "$home/mentett.bmp"
-active '^Jelenlegi$'
+active Jelenlegi
 [ -s "$home/mentett.bmp" ] || fail "the picture was not saved"
 kill -TERM "$pid"
 finish
@@ -144,8 +138,8 @@ echo "run 3 ended cleanly and left nothing behind"
 for signal in INT HUP; do
   echo "run with SIG$signal while the New-game dialog is up"
   start env XDG_RUNTIME_DIR="$work/runtime" HOME="$home" TMPDIR="$tmp" "$program"
-  game_menu 1
-  active '^Új$'
+  menu 20 1
+  active Új
   kill -$signal "$pid"
   finish
   [ "$(listing "$tmp")" = "$before_tmp" ] || fail "the temporary folder changed"

@@ -25,6 +25,9 @@ ZORVANKA_WEB_QT_FEATURES_OFF=(
   graphicsview graphicseffect syntaxhighlighter calendarwidget keysequenceedit colordialog
   fontdialog progressdialog errormessage wizard tablewidget columnview datawidgetmapper undoview
 )
+# Qt finds its own files beside the program rather than under the folder it was installed
+# into, so that folder (the cache's, somewhere in the builder's home) is not written into it.
+ZORVANKA_WEB_QT_FEATURES_ON=(relocatable)
 # Asyncify: the game's modal dialogs and message boxes run nested event loops, which in the
 # browser must hand control back to the page while they wait.
 ZORVANKA_WEB_QT_DEVICE_OPTIONS=(QT_EMSCRIPTEN_ASYNCIFY=1)
@@ -33,12 +36,15 @@ ZORVANKA_EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscr
 
 # The recipe's fingerprint, which names the cache folder: the lists above, the steps of
 # zorvanka_web_deps and of zorvanka_emsdk_layout as zorvanka_recipe_text reads them (what
-# only reports progress does not count), and the emscripten it is built with.
+# only reports progress does not count), Qt's patch, and the emscripten it is built with.
 zorvanka_web_recipe() {
+  local root=$1
   {
-    declare -p ZORVANKA_WEB_QT_FEATURES_OFF ZORVANKA_WEB_QT_DEVICE_OPTIONS ZORVANKA_EMSCRIPTEN_TOOLCHAIN
+    declare -p ZORVANKA_WEB_QT_FEATURES_OFF ZORVANKA_WEB_QT_FEATURES_ON ZORVANKA_WEB_QT_DEVICE_OPTIONS \
+      ZORVANKA_EMSCRIPTEN_TOOLCHAIN
     zorvanka_recipe_text zorvanka_web_deps
     zorvanka_recipe_text zorvanka_emsdk_layout
+    cat "$root/web/qtbase-wasm-queued-input.patch"
     dpkg-query -W -f='${Package} ${Version}\n' emscripten binaryen
   } | sha256sum | cut -c1-12
 }
@@ -64,7 +70,8 @@ zorvanka_emscripten_env() {
 # Builds the three libraries from the source packages in SOURCES into PREFIX, with their
 # build trees and log in WORK. Every path of this machine that a compiler would write into
 # the libraries (the build trees, the prefix) is written under a fixed name instead, so that
-# the program comes out the same whatever folder the cache is in.
+# the program comes out the same whatever folder the cache is in. Qt is patched first
+# (web/qtbase-wasm-queued-input.patch says why).
 zorvanka_web_deps() {
   local sources=$1 prefix=$2 work=$3 root=$4
   local jobs
@@ -82,10 +89,13 @@ zorvanka_web_deps() {
   zorvanka_stage "libjpeg-turbo: unpacking, configuring and building (about a minute)"
   rm -rf "$work/libjpeg-turbo" "$work/libjpeg-turbo-build"
   zorvanka_logged "$log" dpkg-source --no-check -x "$sources"/libjpeg-turbo_*.dsc "$work/libjpeg-turbo"
-  # No SIMD: libjpeg-turbo has none for WebAssembly.
+  # No SIMD: libjpeg-turbo has none for WebAssembly. CMake cannot read a type's size from
+  # what emscripten compiles (it reads 7 for size_t), so the sizes are given: 32-bit WebAssembly.
+  # The library goes into lib/, not the lib32/ it would choose for a 32-bit target.
   zorvanka_logged "$log" cmake -S "$work/libjpeg-turbo" -B "$work/libjpeg-turbo-build" "${cmake_common[@]}" \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DWITH_SIMD=OFF
-  zorvanka_logged "$log" cmake --build "$work/libjpeg-turbo-build" -j "$jobs" --target jpeg-static
+    -DCMAKE_INSTALL_DEFAULT_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF \
+    -DWITH_SIMD=OFF -DSIZE_T=4 -DHAVE_SIZE_T=TRUE -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE
+  zorvanka_logged "$log" cmake --build "$work/libjpeg-turbo-build" -j "$jobs"
   zorvanka_logged "$log" cmake --install "$work/libjpeg-turbo-build"
 
   zorvanka_stage "libexif: unpacking, configuring and building (about a minute)"
@@ -109,9 +119,13 @@ zorvanka_web_deps() {
   local SOURCE_DATE_EPOCH
   SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/qtbase/debian/changelog" -STimestamp)
   export SOURCE_DATE_EPOCH
+  zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-queued-input.patch"
   local features=() feature
   for feature in "${ZORVANKA_WEB_QT_FEATURES_OFF[@]}"; do
     features+=("-DFEATURE_$feature=OFF")
+  done
+  for feature in "${ZORVANKA_WEB_QT_FEATURES_ON[@]}"; do
+    features+=("-DFEATURE_$feature=ON")
   done
   local device_options
   device_options=$(IFS=';' && echo "${ZORVANKA_WEB_QT_DEVICE_OPTIONS[*]}")

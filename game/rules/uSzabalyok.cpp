@@ -84,24 +84,31 @@ QRect TCrop::Slice(int ANumber) const {
                Top + SliceHeight * ((ANumber - 1) / Division.Columns), SliceWidth, SliceHeight);
 }
 
+QSize FitArea(QSize AClient) { return AClient - QSize(FitMargin, FitMargin); }
+
 double FitScaleInto(QSize AArea, int AWidth, int AHeight) {
   if (AWidth <= AArea.width() && AHeight <= AArea.height())
     return 1.0;
-  const double widthFit = static_cast<double>(static_cast<long double>(AArea.width()) / AWidth);
-  if (AHeight <= AWidth && AHeight * static_cast<long double>(widthFit) <= AArea.height())
+  const double widthFit = ToDouble(TExtended(AArea.width()) / AWidth);
+  if (AHeight <= AWidth && AHeight * TExtended(widthFit) <= AArea.height())
     return widthFit;
-  return static_cast<double>(static_cast<long double>(AArea.height()) / AHeight);
+  return ToDouble(TExtended(AArea.height()) / AHeight);
 }
 
 TDivision DivisionLimits(int AWidth, int AHeight, double AScale) {
   const auto limit = [AScale](int ASide) {
-    return static_cast<int>(std::trunc(ASide * static_cast<long double>(AScale) / MinTileSize));
+    return static_cast<int>(Truncated(ASide * TExtended(AScale) / MinTileSize));
   };
   return {limit(AWidth), limit(AHeight)};
 }
 
-QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft) {
-  const int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
-  const int width = static_cast<int>(std::llrint(height * DialogAspect));
-  return QRect(AAreaLeft + (AOuterWidth - width) / 2, AClient.top() + (AClient.height() - height) / 2, width, height);
+QRect DialogBounds(const QRect &AClient, int AOuterWidth, const QRect &AArea) {
+  int height = qMax(AClient.height() - DialogMargin, MinDialogHeight);
+  int width = static_cast<int>(Rounded(height * DialogAspect));
+  // A dialog wider or higher than the area would leave its buttons out of reach (a phone, a
+  // screen turned upright): it takes the area's width or height.
+  width = qMin(width, AArea.width());
+  height = qMin(height, AArea.height());
+  return QRect(AArea.left() + (AOuterWidth - width) / 2, AClient.top() + (AClient.height() - height) / 2, width,
+               height);
 }

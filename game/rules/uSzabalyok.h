@@ -83,9 +83,12 @@ struct TCrop {
 };
 TCrop CropOf(QSize APicture, TDivision ADivision);
 
-// How much a picture is shrunk to fit into an area (the main window's client area less
-// FitMargin each way): 1 where it fits, as it is never enlarged; else the width's factor
-// where a picture no higher than wide fits so, else the height's.
+// The area a picture is fitted into on a main window with a client area of this size: the
+// client area less FitMargin each way.
+QSize FitArea(QSize AClient);
+// How much a picture is shrunk to fit into an area (FitArea of the main window's client
+// area): 1 where it fits, as it is never enlarged; else the width's factor where a picture
+// no higher than wide fits so, else the height's.
 double FitScaleInto(QSize AArea, int AWidth, int AHeight);
 // The most columns and rows a picture can be cut into at that scale: every tile at least
 // MinTileSize pixels wide and high on screen. Worked out in extended precision, which for
@@ -94,8 +97,9 @@ TDivision DivisionLimits(int AWidth, int AHeight, double AScale);
 
 // The common bounds of the game dialogs (outer, frame included), from the main window
 // maximised: its client area below the menu bar (on the screen), its outer width, and the
-// left edge of the area it is maximised over. The dialogs are DialogMargin lower than that
-// client area, never lower than MinDialogHeight, centred on it from top to bottom, 4/3 as
-// wide as high (extended precision, rounded), and centred on the span from the area's left
-// edge as wide as the main window's outer width.
-QRect DialogBounds(const QRect &AClient, int AOuterWidth, int AAreaLeft);
+// area it is maximised over. The dialogs are DialogMargin lower than that client area, never
+// lower than MinDialogHeight, centred on it from top to bottom, 4/3 as wide as high
+// (extended precision, rounded), and centred on the span from the area's left edge as wide as
+// the main window's outer width; but never wider or higher than the area (a phone, a screen
+// turned upright), whose width or height they then take.
+QRect DialogBounds(const QRect &AClient, int AOuterWidth, const QRect &AArea);

@@ -28,7 +28,10 @@ struct TErrorManager {
   jpeg_error_mgr Pub; // first, so libjpeg's pointer to it is a pointer to the whole
   jmp_buf Jump;
   int Code;           // libjpeg's message code of the failure
+  int Parameter;      // its first number (the precision, the frame marker...)
+  bool EndedEarly;    // the data ran out and libjpeg went on with a made-up end marker
   bool TooManyScans;  // set by the progress monitor
+  bool ReadFailed;    // set by the device source
   char Message[JMSG_LENGTH_MAX];
 };
 
@@ -40,11 +43,21 @@ struct TProgress {
 [[noreturn]] void ErrorExit(j_common_ptr AInfo) {
   auto *err = reinterpret_cast<TErrorManager *>(AInfo->err);
   err->Code = AInfo->err->msg_code;
+  err->Parameter = AInfo->err->msg_parm.i[0];
   (*AInfo->err->format_message)(AInfo, err->Message);
   longjmp(err->Jump, 1);
 }
 
-// Nothing goes to stderr; warnings are only counted (num_warnings).
+// Nothing goes to stderr; warnings are counted (num_warnings), and the end of the data
+// noted, as a failure after it comes of the missing rest.
+void EmitMessage(j_common_ptr AInfo, int ALevel) {
+  if (ALevel >= 0)
+    return; // trace messages
+  auto *err = reinterpret_cast<TErrorManager *>(AInfo->err);
+  if (AInfo->err->msg_code == JWRN_JPEG_EOF)
+    err->EndedEarly = true;
+  ++AInfo->err->num_warnings;
+}
 void OutputMessage(j_common_ptr) {}
 
 // Called between chunks of input while a progressive file is absorbed.
@@ -64,13 +77,80 @@ void ProgressMonitor(j_common_ptr AInfo) {
 void InitErrorManager(TErrorManager *AErr) {
   jpeg_std_error(&AErr->Pub);
   AErr->Pub.error_exit = ErrorExit;
+  AErr->Pub.emit_message = EmitMessage;
   AErr->Pub.output_message = OutputMessage;
   AErr->Code = 0;
+  AErr->Parameter = 0;
+  AErr->EndedEarly = false;
   AErr->TooManyScans = false;
+  AErr->ReadFailed = false;
   AErr->Message[0] = '\0';
 }
 
 // ---- Decoding -------------------------------------------------------------------------
+
+// A source that takes the stream from a device through a plain callback, 64 KB at a time;
+// plain data, as it lives across setjmp. Like libjpeg's own file source, a stream that
+// ends early ends in a made-up end marker with a warning.
+struct TDeviceSource {
+  jpeg_source_mgr Pub; // first, so libjpeg's pointer to it is a pointer to the whole
+  bool (*Read)(void *AContext, unsigned char *AData, size_t ASize, size_t *AGot);
+  void *Context;
+  bool StartOfStream;
+  unsigned char Buffer[1 << 16];
+};
+
+void InitDeviceSource(j_decompress_ptr AInfo) {
+  reinterpret_cast<TDeviceSource *>(AInfo->src)->StartOfStream = true;
+}
+
+boolean FillDeviceSource(j_decompress_ptr AInfo) {
+  auto *source = reinterpret_cast<TDeviceSource *>(AInfo->src);
+  size_t got = 0;
+  if (!source->Read(source->Context, source->Buffer, sizeof source->Buffer, &got)) {
+    reinterpret_cast<TErrorManager *>(AInfo->err)->ReadFailed = true;
+    ERREXIT(AInfo, JERR_FILE_READ);
+  }
+  if (got == 0) {
+    if (source->StartOfStream)
+      ERREXIT(AInfo, JERR_INPUT_EMPTY);
+    WARNMS(AInfo, JWRN_JPEG_EOF);
+    source->Buffer[0] = 0xFF;
+    source->Buffer[1] = JPEG_EOI;
+    got = 2;
+  }
+  source->Pub.next_input_byte = source->Buffer;
+  source->Pub.bytes_in_buffer = got;
+  source->StartOfStream = false;
+  return TRUE;
+}
+
+void SkipDeviceSource(j_decompress_ptr AInfo, long ACount) {
+  auto *source = reinterpret_cast<TDeviceSource *>(AInfo->src);
+  if (ACount <= 0)
+    return;
+  while (size_t(ACount) > source->Pub.bytes_in_buffer) {
+    ACount -= long(source->Pub.bytes_in_buffer);
+    FillDeviceSource(AInfo); // never false: the end gives a made-up end marker
+  }
+  source->Pub.next_input_byte += ACount;
+  source->Pub.bytes_in_buffer -= size_t(ACount);
+}
+
+void TermDeviceSource(j_decompress_ptr) {}
+
+// Reads from a QIODevice; no exception may leave it, as libjpeg's frames are below.
+bool ReadFromDevice(void *ADevice, unsigned char *AData, size_t ASize, size_t *AGot) {
+  try {
+    const qint64 got = static_cast<QIODevice *>(ADevice)->read(reinterpret_cast<char *>(AData), qint64(ASize));
+    if (got < 0)
+      return false;
+    *AGot = size_t(got);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 // Where a decode stands; plain data only (it lives across setjmp).
 struct TDecodeState {
@@ -109,7 +189,7 @@ unsigned ScaleDenominator(long AWidth, long AHeight, long ABoxWidth, long ABoxHe
 
 // Reads the header, checks the size, sets up the output and starts decompressing
 // (which absorbs every scan of a progressive file).
-TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned long ASize, std::FILE *AFile,
+TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned long ASize, TDeviceSource *ASource,
                   const TJpegDecodeOptions *AOptions) {
   InitErrorManager(&AState->Err);
   AState->Info.err = &AState->Err.Pub;
@@ -122,8 +202,8 @@ TStep StartDecode(TDecodeState *AState, const unsigned char *AData, unsigned lon
   AState->Progress.Pub.progress_monitor = ProgressMonitor;
   AState->Progress.MaxScans = AOptions->MaxScans;
   AState->Info.progress = &AState->Progress.Pub;
-  if (AFile)
-    jpeg_stdio_src(&AState->Info, AFile);
+  if (ASource)
+    AState->Info.src = &ASource->Pub;
   else
     jpeg_mem_src(&AState->Info, AData, ASize);
   jpeg_save_markers(&AState->Info, JPEG_APP0 + 1, 0xFFFF); // EXIF lives in APP1
@@ -268,19 +348,46 @@ void CmykToRgb(QImage &AImage, bool AInverted) {
   }
 }
 
-TJpegError ErrorFromCode(const TErrorManager &AErr) {
+// Why a decode failed, from libjpeg's message code; AKind gets what kind of JPEG it is
+// where that is the reason.
+TJpegError ErrorFromCode(const TErrorManager &AErr, const jpeg_decompress_struct &AInfo, TJpegKind *AKind) {
   if (AErr.TooManyScans)
     return jeTooManyScans;
+  if (AErr.ReadFailed)
+    return jeReadFailed;
   switch (AErr.Code) {
   case JERR_OUT_OF_MEMORY:
     return jeOutOfMemory;
   case JERR_EMPTY_IMAGE:
     return jeZeroSize;
   case JERR_IMAGE_TOO_BIG:
+  case JERR_WIDTH_OVERFLOW:
     return jeTooLarge;
   case JERR_INPUT_EMPTY:
     return jeEmpty;
+  case JERR_NO_SOI:
+    return jeNotJpeg;
+  case JERR_INPUT_EOF:
+    return jeTruncated;
+  case JERR_BAD_PRECISION:
+    AKind->Precision = AErr.Parameter;
+    return jeUnsupported;
+  case JERR_SOF_UNSUPPORTED:
+    AKind->FrameMarker = AErr.Parameter;
+    return jeUnsupported;
+  case JERR_ARITH_NOTIMPL:
+    AKind->Arithmetic = true;
+    return jeUnsupported;
+  case JERR_CONVERSION_NOTIMPL:
+    AKind->Components = AInfo.num_components;
+    return jeUnsupported;
   default:
+    // Past the end of the data, libjpeg reads a made-up end marker where the rest should
+    // be: whatever it then finds wrong is the missing rest.
+    if (AErr.EndedEarly)
+      return jeTruncated;
+    if (AErr.Code == JERR_NO_IMAGE || AErr.Code == JERR_SOF_NO_SOS)
+      return jeNoImage;
     return jeDamaged;
   }
 }
@@ -387,11 +494,11 @@ void EndEncode(TEncodeState *AState) {
 } // namespace
 
 namespace {
-TJpegDecoded Decode(const unsigned char *AData, unsigned long ASize, std::FILE *AFile,
+TJpegDecoded Decode(const unsigned char *AData, unsigned long ASize, TDeviceSource *ASource,
                     const TJpegDecodeOptions &AOptions) {
   TJpegDecoded result;
   TDecodeState state{};
-  TStep step = StartDecode(&state, AData, ASize, AFile, &AOptions);
+  TStep step = StartDecode(&state, AData, ASize, ASource, &AOptions);
   if (state.FullWidth > 0 && state.FullHeight > 0) {
     result.FullSize = QSize(state.FullWidth, state.FullHeight);
     if (OrientationSwapsSides(state.Orientation))
@@ -420,8 +527,12 @@ TJpegDecoded Decode(const unsigned char *AData, unsigned long ASize, std::FILE *
   if (step == stTooLarge)
     result.Error = jeTooLarge;
   else if (step == stFailed) {
-    result.Error = ErrorFromCode(state.Err);
+    result.Error = ErrorFromCode(state.Err, state.Info, &result.Kind);
     result.Detail = QString::fromLatin1(state.Err.Message);
+    // libjpeg refuses sides over its limit while it reads the header: the size is known.
+    if (result.Error == jeTooLarge && !result.FullSize.isValid() && state.Info.image_width > 0 &&
+        state.Info.image_height > 0)
+      result.FullSize = QSize(int(state.Info.image_width), int(state.Info.image_height));
   }
   const bool cmyk = state.Cmyk, inverted = state.Inverted;
   EndDecode(&state);
@@ -450,13 +561,30 @@ TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOpt
                 AOptions);
 }
 
-TJpegDecoded DecodeJpegFile(std::FILE *AFile, const TJpegDecodeOptions &AOptions) {
-  if (!AFile) {
+TJpegDecoded DecodeJpegDevice(QIODevice *ADevice, const TJpegDecodeOptions &AOptions) {
+  if (!ADevice) {
     TJpegDecoded result;
     result.Error = jeEmpty;
     return result;
   }
-  return Decode(nullptr, 0, AFile, AOptions);
+  std::unique_ptr<TDeviceSource> source;
+  try {
+    source = std::make_unique<TDeviceSource>();
+  } catch (const std::bad_alloc &) {
+    TJpegDecoded result;
+    result.Error = jeOutOfMemory;
+    return result;
+  }
+  source->Pub.init_source = InitDeviceSource;
+  source->Pub.fill_input_buffer = FillDeviceSource;
+  source->Pub.skip_input_data = SkipDeviceSource;
+  source->Pub.resync_to_restart = jpeg_resync_to_restart;
+  source->Pub.term_source = TermDeviceSource;
+  source->Pub.bytes_in_buffer = 0;
+  source->Pub.next_input_byte = nullptr;
+  source->Read = ReadFromDevice;
+  source->Context = ADevice;
+  return Decode(nullptr, 0, source.get(), AOptions);
 }
 
 namespace {

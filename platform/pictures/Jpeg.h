@@ -9,19 +9,33 @@
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
-#include <cstdio>
 
 // Why a decode or an encode failed; Pictures.cpp words it for the player.
 enum TJpegError {
   jeNone,
   jeEmpty,        // no bytes at all
-  jeDamaged,      // not a JPEG stream, or one that libjpeg cannot decode
+  jeNotJpeg,      // the stream does not begin as a JPEG stream does: some other kind of file
+  jeTruncated,    // the data ends before the picture's own data begins
+  jeNoImage,      // a JPEG stream without the picture's data (its tables, its header only)
+  jeUnsupported,  // a kind of JPEG that is not decoded (TJpegDecoded::Kind says which)
+  jeDamaged,      // a JPEG stream whose structure or tables libjpeg cannot make sense of
   jeZeroSize,     // the header claims no pixels
   jeTooLarge,     // more pixels than the cap allows, or wider/higher than JPEG allows
   jeTooManyScans, // a progressive stream with more scans than the cap allows
   jeOutOfMemory,  // libjpeg or the bitmap could not get the memory
+  jeReadFailed,   // the device failed to give its bytes
   jeFailed,       // encoding failed for another reason (Detail says which)
   jeWriteFailed,  // the device refused the encoded bytes
+};
+
+// What kind of JPEG a stream refused with jeUnsupported is; one of these is set.
+struct TJpegKind {
+  int Precision = 0;       // bits a sample, when not the 8 that are decoded (12-bit files)
+  int FrameMarker = 0;     // the frame header's marker, for a coding process that is not
+                           // decoded: lossless (C3, C7, CB, CF), hierarchical (C5 to C7, CD
+                           // to CF), arithmetic coded (C9 to CF), or JPEG's reserved C8
+  bool Arithmetic = false; // arithmetic coding, where libjpeg was built without it
+  int Components = 0;      // colour components without a colour space that turns into RGB
 };
 
 struct TJpegDecodeOptions {
@@ -38,9 +52,12 @@ struct TJpegDecodeOptions {
 
 struct TJpegDecoded {
   QImage Image;     // QImage::Format_RGB32; null on failure
-  QSize FullSize;   // from the header, whenever the header could be read
+  QSize FullSize;   // from the header, whenever the header could be read (and for jeTooLarge
+                    // whenever it gave the size)
   TJpegError Error = jeNone;
-  QString Detail;   // libjpeg's own (English) message for the failure, if any
+  TJpegKind Kind;   // for jeUnsupported
+  QString Detail;   // libjpeg's own (English) message for the failure, for a developer's
+                    // eyes (a test's diagnostics); never shown to the player
   int Warnings = 0; // corrupt or truncated data that libjpeg got over
   bool Ok() const { return Error == jeNone; }
 };
@@ -52,9 +69,9 @@ TJpegDecoded DecodeJpeg(const char *AData, qsizetype ASize, const TJpegDecodeOpt
 inline TJpegDecoded DecodeJpeg(const QByteArray &AData, const TJpegDecodeOptions &AOptions = {}) {
   return DecodeJpeg(AData.constData(), AData.size(), AOptions);
 }
-// The same from an open file, read from its current position as libjpeg consumes it, so
-// no copy of the whole file is held beside the picture.
-TJpegDecoded DecodeJpegFile(std::FILE *AFile, const TJpegDecodeOptions &AOptions = {});
+// The same from an open device (a file), read from its current position as libjpeg
+// consumes it, 64 KB at a time, so no copy of the whole file is held beside the picture.
+TJpegDecoded DecodeJpegDevice(QIODevice *ADevice, const TJpegDecodeOptions &AOptions = {});
 
 // Encodes a bitmap (any format; Format_RGB32 is read without a copy) as a sequential
 // colour JPEG: 3 RGB components, libjpeg's defaults, the given quality with baseline

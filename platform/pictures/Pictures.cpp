@@ -2,6 +2,7 @@
 #include "platform/pictures/Pictures.h"
 
 #include "platform/Errors.h"
+#include "platform/pictures/PlayersFiles.h"
 #include "platform/pictures/Jpeg.h"
 
 #include <QBuffer>
@@ -15,8 +16,6 @@
 #include <QtNumeric>
 #include <QtEndian>
 #include <climits>
-#include <cstdio>
-#include <unistd.h>
 #include <functional>
 #include <new>
 
@@ -44,7 +43,7 @@ TPictureFormat FormatOfName(const QString &AFormatOrFileName, bool AIsFileName) 
   return pfUnknown;
 }
 
-QString Shown(const QString &AFileName) { return QDir::toNativeSeparators(AFileName); }
+QString Shown(const QString &AFileName) { return PlayersName(AFileName); }
 
 QString Count(qint64 ANumber) { return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(ANumber); }
 
@@ -69,7 +68,9 @@ QString ReasonNotBmp() { return QStringLiteral("a fájl nem BMP-kép, vagy sér�
 
 QString ReasonEmpty() { return QStringLiteral("a fájl üres."); }
 
-QString ReasonUnreadable(const QString &AWhy) { return QStringLiteral("a fájl nem olvasható (%1).").arg(AWhy); }
+// The system's own words for a failed read are not the player's language: the reason is
+// given in the program's.
+QString ReasonUnreadable() { return QStringLiteral("a fájl nem olvasható (olvasási hiba)."); }
 
 QString ReasonUnknownFormat() {
   return QStringLiteral("ismeretlen képformátum; csak BMP- és JPEG-képet lehet megnyitni.");
@@ -105,60 +106,74 @@ void OpenForReading(QFile &AFile) {
   if (!AFile.open(QIODevice::ReadOnly)) {
     if (AFile.error() == QFileDevice::PermissionsError || !info.isReadable())
       throw EReason{QStringLiteral("a fájl nem olvasható (nincs hozzá jogosultság).")};
-    throw EReason{ReasonUnreadable(AFile.errorString())};
+    throw EReason{QStringLiteral("a fájl nem olvasható (nem sikerült megnyitni).")};
   }
   if (AFile.size() == 0)
     throw EReason{ReasonEmpty()};
 }
 
-QByteArray ReadWholeFile(QFile &AFile, qint64 AMaxBytes) {
-  CheckFileSize(AFile, AMaxBytes);
-  const qint64 size = AFile.size();
-  QByteArray data(size, Qt::Uninitialized); // std::bad_alloc when memory is short
-  qint64 done = 0;
-  while (done < size) {
-    const qint64 got = AFile.read(data.data() + done, size - done);
-    if (got < 0)
-      throw EReason{ReasonUnreadable(AFile.errorString())};
-    if (got == 0)
-      break; // the file got shorter meanwhile: decode what there is
-    done += got;
+// A kind of JPEG that is not decoded, in the player's words.
+QString ReasonUnsupported(const TJpegKind &AKind) {
+  const QString notRead = QStringLiteral("; ilyet a játék nem tud megnyitni.");
+  if (AKind.Precision > 0)
+    return QStringLiteral("a kép %1 bites JPEG-kép; a játék csak 8 bites JPEG-képet tud megnyitni.")
+        .arg(AKind.Precision);
+  if (AKind.Components > 0)
+    return QStringLiteral("a kép színtere ismeretlen (%1 színösszetevő)").arg(AKind.Components) + notRead;
+  // The frame marker names the coding process: its low two bits 3 lossless, its low three
+  // bits 5 to 7 hierarchical (differential), C9 and above arithmetic coded.
+  QStringList kind;
+  const int marker = AKind.FrameMarker;
+  if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC8) {
+    if ((marker & 7) >= 5)
+      kind << QStringLiteral("hierarchikus");
+    if ((marker & 3) == 3)
+      kind << QStringLiteral("veszteségmentes");
+    if (marker >= 0xC9)
+      kind << QStringLiteral("aritmetikai kódolású");
   }
-  data.truncate(done);
-  return data;
+  if (AKind.Arithmetic)
+    kind << QStringLiteral("aritmetikai kódolású");
+  if (kind.isEmpty())
+    return QStringLiteral("a kép olyan JPEG-változat, amelyet a játék nem tud megnyitni.");
+  return QStringLiteral("a kép %1 JPEG-kép").arg(kind.join(QStringLiteral(", "))) + notRead;
 }
 
+// Why a JPEG could not be read, in the player's words only: libjpeg's own message
+// (AResult.Detail) is English and never shown.
 QString JpegReason(const TJpegDecoded &AResult, qint64 AMaxPixels) {
-  QString reason;
   switch (AResult.Error) {
-  case jeNone:
-    break;
   case jeEmpty:
     return ReasonEmpty();
+  case jeNotJpeg:
+    return QStringLiteral("a fájl nem JPEG-kép, vagy sérült.");
+  case jeTruncated:
+    return QStringLiteral("a JPEG-fájl csonka, hiányzik a vége.");
+  case jeNoImage:
+    return QStringLiteral("a JPEG-fájlban nincs kép: a fejléce után nem következnek a kép adatai.");
+  case jeUnsupported:
+    return ReasonUnsupported(AResult.Kind);
   case jeZeroSize:
-    reason = QStringLiteral("a kép szélessége vagy magassága nulla.");
-    break;
+    return QStringLiteral("a kép szélessége vagy magassága nulla.");
   case jeTooLarge:
     if (AResult.FullSize.isValid())
       return ReasonTooLarge(AResult.FullSize, AMaxPixels);
-    reason = QStringLiteral("a kép túl nagy.");
-    break;
+    return QStringLiteral("a kép túl nagy.");
   case jeTooManyScans:
     return QStringLiteral("a progresszív JPEG-kép több mint %1 menetből áll; ilyen kép sérült vagy "
                           "kártékony lehet.")
         .arg(TJpegDecodeOptions().MaxScans);
   case jeOutOfMemory:
     return ReasonOutOfMemory();
+  case jeReadFailed:
+    return ReasonUnreadable();
+  case jeNone:
   case jeDamaged:
   case jeFailed:
   case jeWriteFailed: // encoding only
-    reason = QStringLiteral("a fájl nem JPEG-kép, vagy sérült.");
     break;
   }
-  // libjpeg's own words, for whoever can make use of them.
-  if (!AResult.Detail.isEmpty())
-    reason += QStringLiteral(" (%1)").arg(AResult.Detail);
-  return reason;
+  return QStringLiteral("a JPEG-kép adatai sérültek.");
 }
 
 QImage TakeJpeg(TJpegDecoded &AResult, qint64 AMaxPixels, QSize *AFullSize) {
@@ -185,16 +200,7 @@ QImage ReadJpeg(const QByteArray &AData, qint64 AMaxPixels, QSize ABox = QSize()
 QImage ReadJpegFile(QFile &AFile, qint64 AMaxBytes, qint64 AMaxPixels, QSize ABox = QSize(),
                     QSize *AFullSize = nullptr) {
   CheckFileSize(AFile, AMaxBytes);
-  const int handle = AFile.handle() >= 0 ? ::dup(AFile.handle()) : -1;
-  std::FILE *stream = handle >= 0 ? ::fdopen(handle, "rb") : nullptr;
-  if (!stream) {
-    if (handle >= 0)
-      ::close(handle);
-    return ReadJpeg(ReadWholeFile(AFile, AMaxBytes), AMaxPixels, ABox, AFullSize);
-  }
-  std::fseek(stream, 0, SEEK_SET);
-  TJpegDecoded result = DecodeJpegFile(stream, JpegOptions(AMaxPixels, ABox));
-  std::fclose(stream);
+  TJpegDecoded result = DecodeJpegDevice(&AFile, JpegOptions(AMaxPixels, ABox));
   return TakeJpeg(result, AMaxPixels, AFullSize);
 }
 
@@ -303,7 +309,7 @@ QImage ReadBmp(QIODevice &ADevice, qint64 AMaxPixels, QSize ABox = QSize(), QSiz
   image.fill(0);
   if (!reader.read(&image)) {
     if (reader.error() == QImageReader::DeviceError)
-      throw EReason{ReasonUnreadable(reader.errorString())};
+      throw EReason{ReasonUnreadable()};
     throw EReason{ReasonNotBmp()};
   }
   return ToBitmapFormat(std::move(image));
@@ -332,6 +338,8 @@ void WriteSafely(const QString &AFileName, const std::function<bool(QIODevice &)
     throw EPlatformError(
         SaveMessage(AFileName, QStringLiteral("a(z) „%1” mappa nem létezik.").arg(Shown(folder.filePath()))));
 
+  // Named in the program's words: the system's own (errorString) are not the player's
+  // language.
   auto reasonFor = [&](const QFileDevice &AFile) {
     switch (AFile.error()) {
     case QFileDevice::ResourceError:
@@ -342,11 +350,14 @@ void WriteSafely(const QString &AFileName, const std::function<bool(QIODevice &)
         return QStringLiteral("a fájl írásvédett.");
       if (!folder.isWritable())
         return QStringLiteral("a mappába nincs írási jog.");
-      break;
+      return QStringLiteral("a fájl nem hozható létre.");
+    case QFileDevice::RenameError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::CopyError:
+      return QStringLiteral("a meglévő fájl nem cserélhető le az újra.");
     default:
-      break;
+      return QStringLiteral("írási hiba történt.");
     }
-    return QStringLiteral("írási hiba (%1).").arg(AFile.errorString());
   };
 
   QSaveFile file(AFileName);
@@ -373,6 +384,7 @@ void WriteSafely(const QString &AFileName, const std::function<bool(QIODevice &)
   }
   if (!file.commit())
     throw EPlatformError(SaveMessage(AFileName, reasonFor(file)));
+  DeliverWrittenFile(AFileName);
 }
 
 } // namespace
@@ -455,8 +467,7 @@ void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName) {
   // Encoded straight into the file as it is made: no copy of the whole file in memory.
   WriteSafely(AFileName, [&](QIODevice &ADevice) {
     TJpegError error = jeNone;
-    QString detail;
-    if (EncodeJpegToDevice(ABitmap, 90, &ADevice, &error, &detail))
+    if (EncodeJpegToDevice(ABitmap, 90, &ADevice, &error))
       return true;
     QString reason;
     switch (error) {
@@ -470,8 +481,6 @@ void SaveJpegToFile(const QImage &ABitmap, const QString &AFileName) {
       break;
     default:
       reason = QStringLiteral("a kép nem alakítható JPEG formátumúvá.");
-      if (!detail.isEmpty())
-        reason += QStringLiteral(" (%1)").arg(detail);
       break;
     }
     throw EPlatformError(SaveMessage(AFileName, reason));

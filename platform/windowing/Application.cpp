@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
@@ -40,19 +39,16 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSy
   // The program keeps nothing between runs, and Qt's file dialog keeps nothing for it.
   System::KeepNoSettings();
 
-  // Qt's standard buttons and file dialogs speak Hungarian too.
+  // Qt's standard buttons and file dialogs speak Hungarian too: the program carries Qt's
+  // Hungarian texts (:/translations) on every system, so they need nothing installed.
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  // The Windows program carries them (:/translations); elsewhere they are Qt's own.
   FQtTranslator = std::make_unique<QTranslator>();
-  for (const QString &folder :
-       {QStringLiteral(":/translations"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
-    if (FQtTranslator->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-      installTranslator(FQtTranslator.get());
-      break;
-    }
+  if (FQtTranslator->load(QStringLiteral(":/translations/qtbase_hu.qm")))
+    installTranslator(FQtTranslator.get());
 
   SetErrorReport(&TApplication::ShowException);
   FEndRequests = System::WatchEndRequests([this] { EndRun(); });
+  FDesktop = System::JoinDesktop();
   // What the run learns of window frames is the application's. The dialogs' frame is asked
   // for now, so that it is known by the time the first dialog opens, however late the window
   // manager answers.
@@ -127,8 +123,10 @@ namespace Screen {
 void SetCursor(TCursor ACursor) {
   GCursor = ACursor;
   if (ACursor == crHourGlass) {
-    if (!QGuiApplication::overrideCursor())
+    if (!QGuiApplication::overrideCursor()) {
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+      System::ShowCursorNow();
+    }
   } else {
     while (QGuiApplication::overrideCursor())
       QGuiApplication::restoreOverrideCursor();

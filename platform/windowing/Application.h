@@ -51,6 +51,7 @@ private:
 
   std::unique_ptr<QTranslator> FQtTranslator;
   std::unique_ptr<QObject> FEndRequests;
+  std::unique_ptr<QObject> FDesktop;
   // What the run knows of window frames; a child too, so that windows find it.
   std::unique_ptr<TFrames> FFrames;
 };

@@ -1,4 +1,6 @@
-// File dialogs for pictures: Qt's own file dialog with a preview pane beside it.
+// File dialogs for pictures: where the player's files are at hand, Qt's own file dialog with a
+// preview pane beside it (FileDialogsPlain.cpp); in the browser, the browser's own file picker
+// for opening and a name-and-type dialog for saving (FileDialogsWeb.cpp). The build picks one.
 #pragma once
 
 #include <QString>
@@ -43,6 +45,9 @@ public:
   static void SetExecuteHook(TExecuteHook AHook);
 
 private:
+  // The system's own dialog, shown modally (the back-end file of the build's system).
+  bool ExecuteWindow();
+
   QWidget *FParent;
   TKind FKind;
 };

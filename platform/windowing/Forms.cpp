@@ -3,6 +3,7 @@
 
 #include "platform/windowing/Controls.h"
 #include "platform/windowing/Handlers.h"
+#include "platform/windowing/Positions.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -31,13 +32,11 @@ void TFormBase::SetHeight(int AHeight) { FFrameKeeper->SetOuterSize(QSize(Width(
 void TFormBase::SetPosition(TPosition APosition) {
   FPosition = APosition;
   if (APosition == poDefault) {
-    // A new window gets three quarters of the screen's work area, like a desktop's
-    // default window size; Qt places it over its parent.
+    // A new window gets a desktop's default window size for the screen's work area; Qt
+    // places it over its parent.
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-      const QSize area = screen->availableGeometry().size();
-      FFrameKeeper->SetOuterSize(QSize(area.width() * 3 / 4, area.height() * 3 / 4));
-    }
+    if (screen)
+      FFrameKeeper->SetOuterSize(DefaultOuterSize(screen->availableGeometry().size()));
   }
 }
 
@@ -50,12 +49,9 @@ int TFormBase::ShowModal() {
     const QWidget *main = parentWidget()->window();
     const QRect over = OuterBounds(main);
     const QSize outer = FFrameKeeper->OuterSize();
-    QPoint place(over.left() + (over.width() - outer.width()) / 2, over.top() + (over.height() - outer.height()) / 2);
-    if (const QScreen *screen = main->screen()) {
-      const QRect area = screen->availableGeometry();
-      place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - outer.width())));
-      place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - outer.height())));
-    }
+    QPoint place = CentredOver(over, outer);
+    if (const QScreen *screen = main->screen())
+      place = KeptInside(place, outer, screen->availableGeometry());
     FFrameKeeper->MoveOuterTo(place);
     FFrameKeeper->KeepPlace(place);
   }

@@ -1,7 +1,8 @@
 // What the program asks of the operating system around Qt: which window system Qt starts on,
-// where Qt's settings go, and the requests to end the program that come from outside its
-// windows. Each system's answer is a file of its own (SystemUnix.cpp, SystemWin32.cpp); the
-// build picks one.
+// where Qt's settings go, the requests to end the program that come from outside its
+// windows, what the desktop around it hands it beyond Qt's own events, and when a cursor
+// shows. Each system's answer is a file of its own (SystemUnix.cpp, SystemWin32.cpp,
+// SystemWeb.cpp for the browser); the build picks one.
 #pragma once
 
 #include <QObject>
@@ -26,4 +27,17 @@ void KeepNoSettings();
 // to end through its windows only (Windows closes them, which the main window sees as its
 // close event).
 std::unique_ptr<QObject> WatchEndRequests(std::function<void()> AEnd);
+
+// What the desktop around the program hands it, or must hear from it, beyond Qt's own
+// events. In the browser that is the page: a picture file dropped on the page reaches the
+// window under it as a drop of that file, as Qt's own drag and drop brings one on the
+// desktop; and the page hears when the run has ended (the main window closed), so that it
+// can show the player that the game is over. Lasts as long as the object returned, which
+// is null where Qt carries all of it (X11, Windows).
+std::unique_ptr<QObject> JoinDesktop();
+
+// Lets a cursor just set show before a long operation that follows in the same handler.
+// Nothing to do where the window system shows it at once (X11, Windows); the browser draws
+// it with its next frame, so there the page draws one, while the player's input waits.
+void ShowCursorNow();
 } // namespace System

@@ -80,4 +80,11 @@ std::unique_ptr<QObject> WatchEndRequests(std::function<void()> AEnd) {
     return nullptr;
   return std::make_unique<TEndSignals>(std::move(AEnd));
 }
+
+// Qt's own events carry what an X or Wayland desktop hands a program (files dropped come as
+// Qt's drops), and the run's end is the program's.
+std::unique_ptr<QObject> JoinDesktop() { return nullptr; }
+
+// The window system shows a cursor as it is set.
+void ShowCursorNow() {}
 } // namespace System

@@ -13,4 +13,10 @@ void KeepNoSettings() {}
 // Windows has no end signals: it asks a program to end by closing its windows (WM_CLOSE),
 // which reaches the main window as a close event, as the exit command does.
 std::unique_ptr<QObject> WatchEndRequests(std::function<void()>) { return nullptr; }
+
+// Qt's own events carry what Windows hands a program, and the run's end is the program's.
+std::unique_ptr<QObject> JoinDesktop() { return nullptr; }
+
+// Windows shows a cursor as it is set.
+void ShowCursorNow() {}
 } // namespace System
