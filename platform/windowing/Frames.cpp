@@ -154,7 +154,7 @@ QPoint TFrameKeeper::OuterPlace() const {
   return FFrames->Backend().OuterPlace(FWindow, Frame());
 }
 
-QMargins TFrameKeeper::PutWith() {
+QMargins TFrameKeeper::AssumeFrame() {
   const QMargins frame = Frame();
   if (FFrameSource == TFrameSource::Announced) {
     FFrameSource = TFrameSource::Assumed;
@@ -164,21 +164,21 @@ QMargins TFrameKeeper::PutWith() {
 }
 
 void TFrameKeeper::MoveOuterTo(QPoint APlace) {
-  const QMargins frame = PutWith();
+  const QMargins frame = AssumeFrame();
   FFrames->Backend().MoveOuterTo(FWindow, APlace, frame);
   FPut = APlace;
   FPlaceKeeping.Reckoned = frame;
 }
 
 void TFrameKeeper::SetOuterSize(QSize AOuter) {
-  const QMargins frame = PutWith();
+  const QMargins frame = AssumeFrame();
   FWindow->resize(AOuter.shrunkBy(frame).expandedTo(QSize(1, 1)));
   FOuter = AOuter;
   FSizeKeeping = {TStage::Asked, frame};
 }
 
 void TFrameKeeper::SetOuterBounds(const QRect &AOuter) {
-  const QMargins frame = PutWith();
+  const QMargins frame = AssumeFrame();
   const QRect client = AOuter.marginsRemoved(frame);
   FWindow->setGeometry(QRect(client.topLeft(), client.size().expandedTo(QSize(1, 1))));
   FOuter = AOuter.size();

@@ -199,8 +199,9 @@ private:
   TAction Advance(TKeeping &AKeeping, TStanding AStanding);
   TStanding SizeStanding() const;
   TStanding PlaceStanding() const;
-  // The frame the window was put with: from now on the one reckoned with until reported.
-  QMargins PutWith();
+  // Takes the frame reckoned with now as the one the window is put with (until a frame is
+  // reported for it), and returns it.
+  QMargins AssumeFrame();
 
   QWidget *FWindow;
   QPointer<TFrames> FFrames;
