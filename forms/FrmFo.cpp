@@ -38,12 +38,13 @@ TFormFo::TFormFo(QWidget *AParent) : QMainWindow(AParent) {
   setObjectName(QStringLiteral("FormFo"));
   setWindowTitle(QStringLiteral("Zorvanka"));
   FFrameKeeper = new TFrameKeeper(this);
-  FFrameKeeper->StartMaximised(RestoredBounds);
+  FMaximiser = new TMaximiser(*FFrameKeeper);
   // Maximised, the window gives the dialogs their common geometry (measured again only on
   // another monitor).
-  FFrameKeeper->OnMaximised = [this] {
+  FMaximiser->OnMaximised = [this] {
     WithController([](TVezerlo &AVezerlo) { CallHandler([&] { AVezerlo.MeasureDialogGeometry(); }); });
   };
+  FMaximiser->Start(RestoredBounds);
   setAcceptDrops(true);
 
   FClient = new QWidget(this);
@@ -106,7 +107,7 @@ QRect TFormFo::MonitorArea() const {
   return monitor ? monitor->availableGeometry() : QRect();
 }
 
-bool TFormFo::Maximised() const { return FFrameKeeper->Maximised(); }
+bool TFormFo::Maximised() const { return FMaximiser->Maximised(); }
 
 QRect TFormFo::MaximisedClient() const {
   const int menuBar = MainMenu1->isVisible() ? MainMenu1->height() : MainMenu1->sizeHint().height();

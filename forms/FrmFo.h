@@ -92,5 +92,6 @@ private:
   QWidget *FClient;
   std::unique_ptr<TVezerlo> FVezerlo;
   TFrameKeeper *FFrameKeeper;
+  TMaximiser *FMaximiser;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/windowing/FileDialogs.h"
 #include "platform/windowing/Forms.h"
 #include "platform/windowing/Frames.h"
+#include "platform/windowing/Maximiser.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/Random.h"

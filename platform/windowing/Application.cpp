@@ -49,12 +49,15 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(ChooseWindowSy
   SetErrorReport(&TApplication::ShowException);
   FEndRequests = System::WatchEndRequests([this] { EndRun(); });
   FDesktop = System::JoinDesktop();
-  // The dialogs' frame is asked for now, so that it is known by the time the first dialog
-  // opens, however late the window manager answers.
-  AskFrameEarly(DialogWindowFlags);
+  // What the run learns of window frames is the application's. The dialogs' frame is asked
+  // for now, so that it is known by the time the first dialog opens, however late the window
+  // manager answers.
+  FFrames = std::make_unique<TFrames>(this);
+  FFrames->AskFrame(DialogWindowFlags, QGuiApplication::primaryScreen());
 }
 
-TApplication::~TApplication() { EndFrames(); }
+// The frames go first (FFrames), before Qt lets go of the window system they speak to.
+TApplication::~TApplication() = default;
 
 void TApplication::EndRun() {
   // Like the exit command: the main window closes and the run ends normally. Open
@@ -94,7 +97,10 @@ int TApplication::MessageBox(const QString &AText, const QString &ACaption) {
   QMessageBox box(QMessageBox::NoIcon, ACaption, AText, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   // Wide enough for the window manager to show the whole title: Qt sizes the box for its
-  // text and leaves too little room next to the frame's buttons.
+  // text and leaves too little room next to the frame's buttons. The frame of the boxes'
+  // kind is asked for first: where the window system tells at once, this box is sized with
+  // it; elsewhere the next one is.
+  TFrames::OfApplication().AskFrame(box.windowFlags(), box.screen());
   if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
     grid->addItem(new QSpacerItem(ClientWidthForTitle(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());

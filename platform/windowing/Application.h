@@ -9,6 +9,7 @@
 #include <memory>
 
 class QTranslator;
+class TFrames;
 
 // The application's id on the desktop: the name of its desktop entry, metainfo and icon.
 inline const QString ApplicationId = QStringLiteral("hu.zorvanka.Zorvanka");
@@ -51,6 +52,8 @@ private:
   std::unique_ptr<QTranslator> FQtTranslator;
   std::unique_ptr<QObject> FEndRequests;
   std::unique_ptr<QObject> FDesktop;
+  // What the run knows of window frames; a child too, so that windows find it.
+  std::unique_ptr<TFrames> FFrames;
 };
 
 // The screen cursor: one global setting, not a stack.

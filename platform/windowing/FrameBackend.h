@@ -1,10 +1,13 @@
 // What a window system tells the frame keeper (Frames.h): the frame a kind of window will
 // get, the frame a shown window has, when to look again, and where a top-level window's
 // client area and frame are. One back end per window system, each in a file of its own:
-// FramesX11.cpp, FramesWin32.cpp, and FramesPlain.cpp for the rest (Wayland, offscreen),
-// where Qt's own figures are all there is. The build picks the files; NewFrameBackend, in
+// FramesX11.cpp, FramesWin32.cpp, FramesWeb.cpp (the browser), and FramesPlain.cpp for the
+// rest (Wayland, offscreen), where Qt's own figures are all there is. The build picks the files; NewFrameBackend, in
 // the file of the build's window system, picks the back end for the platform Qt runs on.
-// Only the frame keeper uses this.
+// A back end answers the four questions below that have no answer here (AskFrame,
+// ReportedFrame, Watch, Forget); the rest are Qt's own figures and requests
+// (FrameBackend.cpp), which it replaces where its window system says otherwise. Only the
+// run's frames (TFrames) and the frame keeper use this.
 #pragma once
 
 #include <QMargins>

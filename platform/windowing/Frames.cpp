@@ -1,4 +1,4 @@
-// Window frames: the frame keeper and what the run has learnt of frames, by kind of window.
+// Window frames: what the run has learnt of frames, by kind of window, and the frame keeper.
 // The window systems answer through their back ends (FrameBackend.h).
 #include "platform/windowing/Frames.h"
 
@@ -8,23 +8,10 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QHash>
-#include <QPointer>
 #include <QScreen>
-#include <QSet>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
-// A frame is a few pixels at the sides and a title bar at the top. Anything negative or
-// larger was measured while the window manager was still making the frame (openbox
-// starts each frame at 1 x 1).
-constexpr int MaxFrameMargin = 100;
-// How long a window manager gets to maximise the window when asked again: a round trip
-// or two for an idle one, and more for a loaded machine.
-constexpr int MaximiseAnswerMs = 3000;
-
 bool Plausible(const QMargins &AMargins) {
   for (const int margin : {AMargins.left(), AMargins.top(), AMargins.right(), AMargins.bottom()})
     if (margin < 0 || margin > MaxFrameMargin)
@@ -36,156 +23,113 @@ bool InNormalState(const QWidget *AWindow) {
   return !(AWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
-// The back end of the window system the application runs on, made when first needed and
-// gone with the application.
-QPointer<TFrameBackend> &MadeBackend() {
-  static QPointer<TFrameBackend> backend;
-  return backend;
-}
-
-TFrameBackend &Backend() {
-  QPointer<TFrameBackend> &backend = MadeBackend();
-  if (!backend) {
-    std::unique_ptr<TFrameBackend> made = NewFrameBackend();
-    made->setParent(QCoreApplication::instance());
-    backend = made.release();
-  }
-  return *backend;
-}
-
-// What the run has learnt of frames, by kind of window (its window flags): the window
-// system is asked once per kind, and a frame seen on a shown window in the normal state is
-// kept for the next window of its kind. The frame last seen on any window stands in for a
-// kind not known yet.
-struct TKnownFrames {
-  QHash<int, QMargins> ByKind;
-  QSet<int> Asked;
-  std::optional<QMargins> LastSeen;
-};
-
-TKnownFrames &Known() {
-  static TKnownFrames known;
-  return known;
-}
-
 int KindOf(const QWidget *AWindow) { return int(AWindow->window()->windowFlags()); }
 
-// Tells every keeper of a window of this kind that its frame is known now.
-void Announce(int AKind) {
-  for (QWidget *window : QApplication::topLevelWidgets())
-    if (KindOf(window) == AKind)
-      if (TFrameKeeper *keeper = TFrameKeeper::Of(window))
-        keeper->FrameAnnounced();
+QPoint TopLeft(const QMargins &AFrame) { return QPoint(AFrame.left(), AFrame.top()); }
+} // namespace
+
+// ---- What the run knows of frames -------------------------------------------------------------
+
+TFrames::TFrames(QObject *AOwner) : TFrames(AOwner, NewFrameBackend()) {}
+
+TFrames::TFrames(QObject *AOwner, std::unique_ptr<TFrameBackend> ABackend)
+    : QObject(AOwner), FBackend(std::move(ABackend)) {
+  setObjectName(QStringLiteral("Frames"));
 }
 
-void Ask(Qt::WindowFlags AKind, QScreen *AScreen) {
-  TKnownFrames &known = Known();
+TFrames::~TFrames() = default;
+
+TFrames &TFrames::OfApplication() {
+  QCoreApplication *application = QCoreApplication::instance();
+  auto *frames = application ? application->findChild<TFrames *>(QStringLiteral("Frames"), Qt::FindDirectChildrenOnly)
+                             : nullptr;
+  if (!frames)
+    qFatal("window frames are the application object's, and there is none");
+  return *frames;
+}
+
+void TFrames::AskFrame(Qt::WindowFlags AKind, QScreen *AScreen) {
   const int kind = int(AKind);
-  if (known.Asked.contains(kind) || known.ByKind.contains(kind))
+  if (FAsked.contains(kind) || FByKind.contains(kind))
     return;
-  known.Asked.insert(kind);
-  Backend().AskFrame(AKind, AScreen, [kind](QMargins AFrame) {
-    TKnownFrames &known = Known();
+  FAsked.insert(kind);
+  FBackend->AskFrame(AKind, AScreen, [this, kind](QMargins AFrame) {
     // A frame seen on a shown window of the kind is the better answer.
-    if (!Plausible(AFrame) || known.ByKind.contains(kind))
+    if (!Plausible(AFrame) || FByKind.contains(kind))
       return;
-    known.ByKind.insert(kind, AFrame);
+    FByKind.insert(kind, AFrame);
     Announce(kind);
   });
 }
 
-// The frame a window of this kind will get, as far as the run knows now.
-QMargins AnnouncedFrame(const QWidget *AWindow) {
-  const TKnownFrames &known = Known();
-  if (const auto found = known.ByKind.constFind(KindOf(AWindow)); found != known.ByKind.constEnd())
-    return *found;
-  return known.LastSeen.value_or(QMargins());
+// Tells every keeper of a window of this kind that its frame is known now.
+void TFrames::Announce(int AKind) {
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (KindOf(window) == AKind)
+      if (TFrameKeeper *keeper = TFrameKeeper::Of(window); keeper && &keeper->Frames() == this)
+        keeper->FrameAnnounced();
 }
 
-std::optional<QMargins> ReportedFrame(const QWidget *AWindow) {
+QMargins TFrames::AnnouncedFrame(const QWidget *AWindow) const {
+  if (const auto found = FByKind.constFind(KindOf(AWindow)); found != FByKind.constEnd())
+    return *found;
+  return FLastSeen.value_or(QMargins());
+}
+
+std::optional<QMargins> TFrames::ReportedFrame(const QWidget *AWindow) const {
   const QWidget *window = AWindow->window();
   if (!window->isVisible() || !window->internalWinId())
     return std::nullopt;
-  const std::optional<QMargins> frame = Backend().ReportedFrame(window);
+  const std::optional<QMargins> frame = FBackend->ReportedFrame(window);
   if (!frame || !Plausible(*frame))
     return std::nullopt;
   return frame;
 }
 
-// A frame reported for a window: the last seen on any window, and for its kind in the
-// normal state.
-void RecordFrame(const QWidget *AWindow, const QMargins &AFrame) {
-  TKnownFrames &known = Known();
-  known.LastSeen = AFrame;
-  if (InNormalState(AWindow))
-    known.ByKind.insert(KindOf(AWindow), AFrame);
-}
-
-// The frame of a window without a keeper: the one reported, else the one announced.
-QMargins CurrentFrame(const QWidget *AWindow) {
+QMargins TFrames::CurrentFrame(const QWidget *AWindow) const {
   if (const std::optional<QMargins> reported = ReportedFrame(AWindow))
     return *reported;
   return AnnouncedFrame(AWindow);
 }
-} // namespace
 
-// Where Qt puts the frame, known before the window is shown, and putting it there. A window
-// placed by its frame before it is shown has north-west gravity, by which window managers put
-// the frame where asked when they map it (but pekwm: see PutFrameAt). A shown window is moved
-// by its client area inside the frame reckoned with: Qt would reckon with the frame it last
-// heard of itself, which may be none where the window system has not moved or resized the
-// window since it told the frame.
-QRect TFrameBackend::ClientBounds(const QWidget *AWindow) { return AWindow->geometry(); }
-QPoint TFrameBackend::OuterPlace(const QWidget *AWindow, const QMargins &) { return AWindow->pos(); }
-void TFrameBackend::MoveOuterTo(QWidget *AWindow, QPoint APlace, const QMargins &AFrame) {
-  if (AWindow->isVisible())
-    AWindow->setGeometry(QRect(APlace + QPoint(AFrame.left(), AFrame.top()), AWindow->size()));
-  else
-    AWindow->move(APlace);
-}
-void TFrameBackend::PutFrameAt(QWidget *AWindow, QPoint APlace, const QMargins &AFrame) {
-  MoveOuterTo(AWindow, APlace, AFrame);
-}
-void TFrameBackend::CorrectClient(QWidget *AWindow, std::optional<QPoint> APlace, std::optional<QSize> ASize) {
-  if (APlace)
-    AWindow->setGeometry(QRect(*APlace, ASize.value_or(AWindow->size())));
-  else if (ASize)
-    AWindow->resize(*ASize);
-}
+bool TFrames::WindowManagerMaximises() const { return FBackend->Maximises(); }
 
-void AskFrameEarly(Qt::WindowFlags AKind) { Ask(AKind, QGuiApplication::primaryScreen()); }
-
-void EndFrames() { delete MadeBackend().data(); }
+void TFrames::RecordFrame(const QWidget *AWindow, const QMargins &AFrame) {
+  FLastSeen = AFrame;
+  if (InNormalState(AWindow))
+    FByKind.insert(KindOf(AWindow), AFrame);
+}
 
 QRect OuterBounds(const QWidget *AWindow) {
   if (const TFrameKeeper *keeper = TFrameKeeper::Of(AWindow))
     return keeper->OuterBounds();
-  return AWindow->geometry().marginsAdded(CurrentFrame(AWindow));
+  return AWindow->geometry().marginsAdded(TFrames::OfApplication().CurrentFrame(AWindow));
 }
 
 int ClientWidthForTitle(const QWidget *AWindow) {
-  Ask(AWindow->windowFlags(), AWindow->screen()); // for the next window of the kind
   QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
   font.setBold(true); // window managers write titles in bold
   const QFontMetrics metrics(font);
-  const QMargins frame = CurrentFrame(AWindow);
+  const QMargins frame = TFrames::OfApplication().CurrentFrame(AWindow);
   // The caption buttons are about as wide as the title bar is high: room for four (window
   // menu, minimise, maximise, close), and two more for the room around the title.
   const int titleBar = qMax(frame.top() - frame.bottom(), metrics.height() + 6);
   return metrics.horizontalAdvance(AWindow->windowTitle()) + 6 * titleBar - frame.left() - frame.right();
 }
 
-bool WindowManagerMaximises() { return Backend().Maximises(); }
+// ---- The frame keeper ---------------------------------------------------------------------------
 
-TFrameKeeper::TFrameKeeper(QWidget *AWindow) : QObject(AWindow), FWindow(AWindow) {
+TFrameKeeper::TFrameKeeper(QWidget *AWindow) : TFrameKeeper(AWindow, TFrames::OfApplication()) {}
+
+TFrameKeeper::TFrameKeeper(QWidget *AWindow, TFrames &AFrames) : QObject(AWindow), FWindow(AWindow), FFrames(&AFrames) {
   setObjectName(QStringLiteral("FrameKeeper"));
   AWindow->installEventFilter(this);
-  Ask(AWindow->windowFlags(), AWindow->screen());
+  FFrames->AskFrame(AWindow->windowFlags(), AWindow->screen());
 }
 
 TFrameKeeper::~TFrameKeeper() {
-  if (TFrameBackend *backend = MadeBackend())
-    backend->Forget(FWindow);
+  if (FFrames)
+    FFrames->Backend().Forget(FWindow);
 }
 
 TFrameKeeper *TFrameKeeper::Of(const QWidget *AWindow) {
@@ -193,79 +137,107 @@ TFrameKeeper *TFrameKeeper::Of(const QWidget *AWindow) {
 }
 
 QMargins TFrameKeeper::Frame() const {
-  if (FReported)
-    return *FReported;
-  if (FAssumed)
-    return *FAssumed;
-  return AnnouncedFrame(FWindow);
+  return FFrameSource == TFrameSource::Announced ? FFrames->AnnouncedFrame(FWindow) : FFrame;
 }
 
 QSize TFrameKeeper::OuterSize() const { return FWindow->size().grownBy(Frame()); }
 
 QRect TFrameKeeper::OuterBounds() const { return ClientBounds().marginsAdded(Frame()); }
 
-QRect TFrameKeeper::ClientBounds() const { return Backend().ClientBounds(FWindow); }
+QRect TFrameKeeper::ClientBounds() const { return FFrames->Backend().ClientBounds(FWindow); }
 
 QPoint TFrameKeeper::OuterPlace() const {
   // Until the window is shown, where it was put: a window system may make a window before
   // it is shown and leave it where it was made until then.
   if (!FWindow->isVisible() && FPut)
     return *FPut;
-  return Backend().OuterPlace(FWindow, Frame());
+  return FFrames->Backend().OuterPlace(FWindow, Frame());
+}
+
+QMargins TFrameKeeper::AssumeFrame() {
+  const QMargins frame = Frame();
+  if (FFrameSource == TFrameSource::Announced) {
+    FFrameSource = TFrameSource::Assumed;
+    FFrame = frame;
+  }
+  return frame;
 }
 
 void TFrameKeeper::MoveOuterTo(QPoint APlace) {
-  const QMargins frame = Frame();
-  if (!FReported)
-    FAssumed = frame;
-  Backend().MoveOuterTo(FWindow, APlace, frame);
+  const QMargins frame = AssumeFrame();
+  FFrames->Backend().MoveOuterTo(FWindow, APlace, frame);
   FPut = APlace;
+  FPlaceKeeping.Reckoned = frame;
 }
 
 void TFrameKeeper::SetOuterSize(QSize AOuter) {
-  const QMargins frame = Frame(); // from now on the one the client size is reckoned with
-  if (!FReported)
-    FAssumed = frame;
+  const QMargins frame = AssumeFrame();
   FWindow->resize(AOuter.shrunkBy(frame).expandedTo(QSize(1, 1)));
   FOuter = AOuter;
+  FSizeKeeping = {TStage::Asked, frame};
 }
 
 void TFrameKeeper::SetOuterBounds(const QRect &AOuter) {
-  const QMargins frame = Frame();
-  if (!FReported)
-    FAssumed = frame;
+  const QMargins frame = AssumeFrame();
   const QRect client = AOuter.marginsRemoved(frame);
   FWindow->setGeometry(QRect(client.topLeft(), client.size().expandedTo(QSize(1, 1))));
   FOuter = AOuter.size();
   FPlace = AOuter.topLeft();
   FPut = FPlace;
+  FSizeKeeping = {TStage::Asked, frame};
+  FPlaceKeeping = {TStage::Asked, frame};
+}
+
+void TFrameKeeper::KeepPlace(std::optional<QPoint> APlace) {
+  if (!APlace) {
+    FPlaceKeeping.Stage = TStage::Free;
+    return;
+  }
+  FPlace = *APlace;
+  if (!FPut)
+    FPlaceKeeping.Reckoned = Frame(); // never put: where the frame reckoned with now has it
+  FPlaceKeeping.Stage = TStage::Asked;
+}
+
+void TFrameKeeper::SetRestoredBounds(const QRect &AOuter) {
+  SetOuterBounds(AOuter);
+  FSizeKeeping.Stage = TStage::Held;
+  FPlaceKeeping.Stage = TStage::Held;
+}
+
+void TFrameKeeper::ReleaseRestoredBounds() {
+  for (TKeeping *keeping : {&FSizeKeeping, &FPlaceKeeping})
+    if (keeping->Stage == TStage::Held)
+      keeping->Stage = TStage::Asked;
 }
 
 void TFrameKeeper::FrameAnnounced() {
-  // Once the window is shown, its own frame is what counts (FrameNews).
-  if (FReported || FWindow->isVisible())
+  // Once the window is shown, its own frame is what counts (News); before it was put, the
+  // frame announced is the one it will be put with.
+  if (FFrameSource != TFrameSource::Assumed || FWindow->isVisible())
     return;
-  const QMargins announced = AnnouncedFrame(FWindow);
-  if (!FAssumed || *FAssumed == announced)
+  const QMargins announced = FFrames->AnnouncedFrame(FWindow);
+  if (FFrame == announced)
     return;
   // Put again inside the frame it will get, before anybody sees it.
-  FAssumed = announced;
+  FFrame = announced;
+  FSizeKeeping.Reckoned = announced;
+  FPlaceKeeping.Reckoned = announced;
   if (FOuter.isValid())
     FWindow->resize(FOuter.shrunkBy(announced).expandedTo(QSize(1, 1)));
   if (FPut)
-    Backend().MoveOuterTo(FWindow, *FPut, announced);
+    FFrames->Backend().MoveOuterTo(FWindow, *FPut, announced);
 }
 
 bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
   if (AObject == FWindow) {
     switch (AEvent->type()) {
     case QEvent::Show:
-      Backend().Watch(FWindow, [this] { FrameNews(); });
-      FrameNews();
-      MaximiseNews(false);
+      FFrames->Backend().Watch(FWindow, [this] { News(false); });
+      News(false);
       break;
     case QEvent::Hide:
-      Backend().Forget(FWindow);
+      FFrames->Backend().Forget(FWindow);
       break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -273,14 +245,12 @@ bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
     // Qt may hear of a window's move to another monitor before it gives the window that
     // monitor's screen: whether it covers its area is known only then.
     case QEvent::ScreenChangeInternal:
-      FrameNews();
-      MaximiseNews(false);
+      News(false);
       break;
     case QEvent::WindowStateChange:
-      FrameNews();
       // A change that the window system did not make, the program (or the player through
       // it) chose.
-      MaximiseNews(!AEvent->spontaneous());
+      News(!AEvent->spontaneous());
       break;
     default:
       break;
@@ -289,126 +259,103 @@ bool TFrameKeeper::eventFilter(QObject *AObject, QEvent *AEvent) {
   return QObject::eventFilter(AObject, AEvent);
 }
 
-void TFrameKeeper::FrameNews() {
+void TFrameKeeper::News(bool AProgramChoseState) {
+  Keep();
+  if (OnNews)
+    OnNews(AProgramChoseState);
+}
+
+void TFrameKeeper::Keep() {
   if (!FWindow->isVisible())
     return;
-  const std::optional<QMargins> reported = ReportedFrame(FWindow);
+  const std::optional<QMargins> reported = FFrames->ReportedFrame(FWindow);
   if (!reported)
     return;
-  // Maximised as the window manager has it: the state Qt reports is the one asked for until
-  // the window manager says otherwise, and a window manager may pass through the normal
-  // state before it maximises.
-  if (FAwaitMaximised && FWindow->isMaximized() && CoversArea(ClientBounds().marginsAdded(*reported)))
-    FAwaitMaximised = false;
-  if (!FAssumed)
-    FAssumed = *reported; // shown before anything was reckoned with a frame
-  FReported = reported;
-  RecordFrame(FWindow, *reported);
-  CorrectOnce();
-}
-
-void TFrameKeeper::CorrectOnce() {
-  if (FAwaitMaximised || !FOuter.isValid() || !InNormalState(FWindow))
+  FFrameSource = TFrameSource::Reported;
+  FFrame = *reported;
+  FFrames->RecordFrame(FWindow, *reported);
+  // The frame of a maximised or minimised window says nothing of the bounds given.
+  if (!InNormalState(FWindow))
     return;
-  const QMargins assumed = *FAssumed;
-  const QMargins reported = *FReported;
-  // Each of size and place is corrected once it is as the window system was asked for it
-  // with the frame assumed, and left once it is right. Until one of the two, the window
+  // Each of size and place is corrected once it stands as the window system was asked for
+  // it with another frame, and left once it is right. Until one of the two, the window
   // system has not got round to it (a window being restored passes through its maximised
   // bounds) or has chosen otherwise (a tiling window manager's size, placement rules, the
-  // player): either way nothing is corrected now. Where Qt has not heard yet of what the
-  // window system did, the next news from it comes with that.
-  if (!FSizeCorrected) {
-    const bool asAsked = FWindow->size() == FOuter.shrunkBy(assumed);
-    if (asAsked || FWindow->size() == FOuter.shrunkBy(reported)) {
-      if (asAsked && assumed != reported && !Backend().QtAgrees(FWindow))
-        return; // the resize would carry a place or size the window has left
-      FSizeCorrected = true;
-      if (asAsked && assumed != reported)
-        Backend().CorrectClient(FWindow, std::nullopt, FOuter.shrunkBy(reported));
-    }
-  }
-  if (FPlace && !FPlaceCorrected) {
-    const QPoint client = ClientBounds().topLeft();
-    const bool asAsked = client == *FPlace + QPoint(assumed.left(), assumed.top());
-    const bool right = client - QPoint(reported.left(), reported.top()) == *FPlace;
-    if (asAsked || right) {
-      if (asAsked && assumed != reported && !Backend().QtAgrees(FWindow))
-        return;
-      FPlaceCorrected = true;
-      if (asAsked && assumed != reported) {
-        Backend().CorrectClient(FWindow, *FPlace + QPoint(reported.left(), reported.top()), std::nullopt);
-        FPut = FPlace;
-      }
-    } else if (client == *FPlace && reported != QMargins()) {
-      // The window manager put the client area where the frame was to go (pekwm does, for a
-      // window it maps): it is asked once more for the frame there, as its conventions say.
-      if (!Backend().QtAgrees(FWindow))
-        return;
-      FPlaceCorrected = true;
-      Backend().PutFrameAt(FWindow, *FPlace, reported);
-      FPut = FPlace;
-    }
+  // player): either way nothing is corrected now.
+  TFrameBackend &backend = FFrames->Backend();
+  const TAction size = Advance(FSizeKeeping, SizeStanding());
+  if (size == TAction::WaitForQt)
+    return; // the next news from the window system brings Qt up to date
+  if (size == TAction::Correct)
+    backend.CorrectClient(FWindow, std::nullopt, FOuter.shrunkBy(FFrame));
+  const TStanding place = PlaceStanding();
+  if (Advance(FPlaceKeeping, place) == TAction::Correct) {
+    if (place == TStanding::AtFrame)
+      backend.PutFrameAt(FWindow, FPlace, FFrame);
+    else
+      backend.CorrectClient(FWindow, FPlace + TopLeft(FFrame), std::nullopt);
+    FPut = FPlace;
   }
 }
 
-QRect TFrameKeeper::Area() const {
-  const QScreen *screen = FWindow->screen();
-  return screen ? screen->availableGeometry() : QRect();
-}
-
-bool TFrameKeeper::CoversArea(const QRect &AOuter) const {
-  // As a maximised window does: its frame round the area, or (Windows) its borders beyond it.
-  const QRect area = Area();
-  return area.isValid() && AOuter.contains(area) && AOuter.width() - area.width() <= 2 * MaxFrameMargin &&
-         AOuter.height() - area.height() <= 2 * MaxFrameMargin;
-}
-
-void TFrameKeeper::StartMaximised(const QRect &ARestored) {
-  FMaximising = true;
-  if (WindowManagerMaximises()) {
-    // Set before the window is shown, so that the window manager's own restore brings them
-    // back. Setting them later, once the window is up, would end its maximised state
-    // wherever the window manager passes through a moment without it while taking the
-    // window on. Corrected only once the window has been maximised and restored.
-    SetOuterBounds(ARestored);
-    FAwaitMaximised = true;
-    FWindow->setWindowState(Qt::WindowMaximized);
-  } else {
-    // Nobody maximises here: the window covers the screen's available area itself, frame
-    // included, as a maximised window would.
-    FCovers = true;
-    SetOuterBounds(Area());
+// The transitions of keeping a size or a place, by where it stands once the window system
+// has said something of the window.
+TFrameKeeper::TAction TFrameKeeper::Advance(TKeeping &AKeeping, TStanding AStanding) {
+  if (AKeeping.Stage != TStage::Asked && AKeeping.Stage != TStage::Corrected)
+    return TAction::Nothing;
+  switch (AStanding) {
+  case TStanding::Settled:
+    AKeeping.Stage = TStage::Kept;
+    return TAction::Nothing;
+  case TStanding::Right:
+    // Asked: the window system has it right with a frame of its own (window managers put a
+    // frame where its corner was asked to go). Corrected: the correction is still on its
+    // way, and moves the window yet.
+    if (AKeeping.Stage == TStage::Asked)
+      AKeeping.Stage = TStage::Kept;
+    return TAction::Nothing;
+  case TStanding::AtFrame:
+    // The window manager put the client area where the frame was to go (pekwm does, for a
+    // window it maps): it is asked once more for the frame there, as its conventions say.
+    if (AKeeping.Stage == TStage::Corrected)
+      return TAction::Nothing;
+    [[fallthrough]];
+  case TStanding::AsAsked:
+    // Corrected already, and standing as corrected with another frame reported: the one the
+    // correction was reckoned with was not the window's yet. A window manager may tell a
+    // frame late: openbox, restoring a window, moves it still framed as maximised and tells
+    // the restored frame after; a correction reckoned in between puts the window off by the
+    // difference, and is reckoned once more with the frame told.
+    // A correction is reckoned from, and carries, what Qt has of the window: it waits until
+    // that is the window system's.
+    if (!FFrames->Backend().QtAgrees(FWindow))
+      return TAction::WaitForQt;
+    AKeeping = {TStage::Corrected, FFrame};
+    return TAction::Correct;
+  case TStanding::Elsewhere:
+    break;
   }
+  return TAction::Nothing;
 }
 
-bool TFrameKeeper::Maximised() const { return FWindow->isMaximized() || FCovers; }
+TFrameKeeper::TStanding TFrameKeeper::SizeStanding() const {
+  const QSize size = FWindow->size();
+  const bool right = size == FOuter.shrunkBy(FFrame);
+  const bool asAsked = size == FOuter.shrunkBy(FSizeKeeping.Reckoned);
+  if (right)
+    return asAsked ? TStanding::Settled : TStanding::Right;
+  return asAsked ? TStanding::AsAsked : TStanding::Elsewhere;
+}
 
-void TFrameKeeper::MaximiseNews(bool AProgramChoseState) {
-  if (!FMaximising || !FWindow->isVisible())
-    return;
-  // Maximised, and as large as that makes it: a window manager may report the state before
-  // the size, or drop the state for a moment while it takes the window on. A window that
-  // covers the area itself takes what it gets (a tiling window manager's tile).
-  if (Maximised() && (CoversArea(OuterBounds()) || FCovers)) {
-    FMaximisedSeen = true;
-    if (OnMaximised)
-      OnMaximised();
-    return;
-  }
-  if (AProgramChoseState && !FWindow->isMaximized())
-    FStateChosen = true; // restored by the program or the player, not left unmaximised
-  if (FMaximisedSeen || FStateChosen || FAskedAgain || FWindow->isMaximized())
-    return;
-  // The window manager took the window on without the whole maximised state it was shown
-  // with. Asked once more now that the window is up, it maximises (Window Maker does); one
-  // that still does not is given up on after a while, and the window covers the area itself.
-  FAskedAgain = true;
-  FWindow->setWindowState(FWindow->windowState() | Qt::WindowMaximized);
-  QTimer::singleShot(MaximiseAnswerMs, this, [this] {
-    if (FMaximisedSeen || FStateChosen || FWindow->isMaximized())
-      return;
-    FCovers = true;
-    SetOuterBounds(Area());
-  });
+TFrameKeeper::TStanding TFrameKeeper::PlaceStanding() const {
+  const QPoint client = ClientBounds().topLeft();
+  const bool right = client == FPlace + TopLeft(FFrame);
+  const bool asAsked = client == FPlace + TopLeft(FPlaceKeeping.Reckoned);
+  if (right)
+    return asAsked ? TStanding::Settled : TStanding::Right;
+  if (asAsked)
+    return TStanding::AsAsked;
+  if (client == FPlace && FFrame != QMargins())
+    return TStanding::AtFrame;
+  return TStanding::Elsewhere;
 }
