@@ -133,6 +133,7 @@ pick_file() { web pick file="$1" >/dev/null; }
 # cookies, databases, other files in a cache. Before the page is opened, nothing (each run's
 # browser starts with a profile of its own); after the run, what it kept when the run ended.
 profile() {
+  echo "what the browser keeps for the page:"
   if [ -s "$work/control" ] && kill -0 "$pid" 2>/dev/null; then
     web profile | jq -r '.[]'
   elif [ -f "$work/profile" ]; then

@@ -14,6 +14,20 @@ Module.zorvankaFileName = function(name) {
   return name === '' || name === '.' || name === '..' ? 'kep' : name;
 };
 
+// Calls a function of the program's with one string (and numbers after it), directly: the
+// runtime's ccall would take a call made while a modal loop of the program's waits for the
+// start of an asynchronous one.
+Module.zorvankaCall = function(name, text) {
+  var length = Module.lengthBytesUTF8(text) + 1;
+  var pointer = Module._malloc(length);
+  Module.stringToUTF8(text, pointer, length);
+  try {
+    return Module['_' + name].apply(null, [pointer].concat(Array.prototype.slice.call(arguments, 2)));
+  } finally {
+    Module._free(pointer);
+  }
+};
+
 // Puts a File of the player's into the folder of the program's memory; the path it got.
 Module.zorvankaStoreFile = function(file, folder) {
   return file.arrayBuffer().then(function(data) {
@@ -105,7 +119,7 @@ Module.zorvankaJoinPage = function() {
     var box = canvas.getBoundingClientRect();
     var x = Math.round(event.clientX - box.left), y = Math.round(event.clientY - box.top);
     Module.zorvankaStoreFile(files[0], '/ledobott').then(function(path) {
-      Module.ccall('zorvanka_dropped', null, ['string', 'number', 'number'], [path, x, y]);
+      Module.zorvankaCall('zorvanka_dropped', path, x, y);
     });
   }, true);
   // The game's keys reach the game: the page keeps the keyboard on it, and a key that

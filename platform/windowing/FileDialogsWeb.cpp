@@ -35,7 +35,7 @@ TPick *GPick = nullptr;
 // clang-format off
 EM_JS(void, zorvanka_pick_file, (const char *AAccept, const char *AFolder), {
   Module.zorvankaPickFile(UTF8ToString(AAccept), UTF8ToString(AFolder)).then(function(path) {
-    Module.ccall('zorvanka_picked', null, ['string'], [path]);
+    Module.zorvankaCall('zorvanka_picked', path);
   });
 });
 // clang-format on

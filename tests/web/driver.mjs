@@ -106,7 +106,7 @@ async function profile() {
 const commands = {
   // The page's windows as its window system has them.
   windows: () => page.evaluate(() => window.zorvankaModule
-    ? JSON.parse(window.zorvankaModule.ccall('zorvanka_windows', 'string', [], [])) : []),
+    ? JSON.parse(window.zorvankaModule.UTF8ToString(window.zorvankaModule._zorvanka_windows())) : []),
   // The part of the page the game has, in the page's pixels.
   screen: () => page.evaluate(() => {
     const box = document.getElementById('jatek').getBoundingClientRect();
