@@ -374,6 +374,8 @@ void TVezerlo::SaveCurrent(TImage *AImage) {
     SaveBitmapToFile(AImage->Bitmap(), dialog.FileName);
   else
     SaveJpegToFile(AImage->Bitmap(), dialog.FileName);
+  // The whole file is written: it goes where the player's saved files go.
+  DeliverWrittenFile(dialog.FileName);
   Screen::SetCursor(crDefault);
 }
 

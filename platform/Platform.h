@@ -10,6 +10,7 @@
 #include "platform/windowing/Maximiser.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Pictures.h"
+#include "platform/pictures/PlayersFiles.h"
 #include "platform/Random.h"
 
 #include <QAction>

@@ -79,6 +79,10 @@ public:
   virtual bool KeepsOut() const = 0;
 };
 
+// Whether this system can keep the program out of a file of its own at all (MakeUnreadable,
+// MakeIrreplaceable): not in the browser, whose page memory keeps no one out.
+bool SystemKeepsFilesOut();
+
 // Keeps the program from reading the file: no permission to (Unix), or another program
 // holding it open and sharing it with nobody (Windows). Null where it could not be done.
 std::unique_ptr<TFileSetup> MakeUnreadable(const QString &AFile);

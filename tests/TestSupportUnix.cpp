@@ -95,6 +95,8 @@ private:
 
 } // namespace
 
+bool SystemKeepsFilesOut() { return true; }
+
 std::unique_ptr<TFileSetup> MakeUnreadable(const QString &AFile) {
   return Made(std::make_unique<TNoPermission>(AFile, QFileDevice::Permissions(), false));
 }

@@ -2,6 +2,8 @@
 // page's memory, which keeps no one out and has no limit on a file's size but the memory's.
 #include "tests/TestSupport.h"
 
+bool SystemKeepsFilesOut() { return false; }
+
 std::unique_ptr<TFileSetup> MakeUnreadable(const QString &) { return nullptr; }
 
 QString UnreadableReason() { return QString(); }

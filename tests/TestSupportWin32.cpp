@@ -36,6 +36,8 @@ std::unique_ptr<TFileSetup> Locked(const QString &AFile) {
 
 } // namespace
 
+bool SystemKeepsFilesOut() { return true; }
+
 std::unique_ptr<TFileSetup> MakeUnreadable(const QString &AFile) { return Locked(AFile); }
 
 QString UnreadableReason() { return QStringLiteral("nem olvasható"); }

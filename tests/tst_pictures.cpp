@@ -4,6 +4,7 @@
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Jpeg.h"
 #include "platform/pictures/Pictures.h"
+#include "platform/pictures/PlayersFiles.h"
 #include "tests/TestSupport.h"
 
 #include <QBuffer>
@@ -724,6 +725,8 @@ void TestPictures::RefusesBadFiles() {
     QVERIFY(QDir(FDir.path()).mkpath(name));
     break;
   case suUnreadable:
+    if (!SystemKeepsFilesOut())
+      QSKIP("this system keeps no file from being read");
     Write(name, content);
     unreadable = MakeUnreadable(file);
     QVERIFY(unreadable);
@@ -755,7 +758,7 @@ void TestPictures::RefusesBadFiles() {
     QSKIP("the file stays readable: root cannot give up its file capabilities here");
   QVERIFY2(!loaded, "the picture loaded");
   qDebug().noquote() << message; // every reason as the player reads it
-  QVERIFY2(message.contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(file))), qPrintable(message));
+  QVERIFY2(message.contains(QStringLiteral("„%1”").arg(PlayersName(file))), qPrintable(message));
   QVERIFY2(message.contains(reason), qPrintable(message));
   // Hungarian throughout: no word of libjpeg's messages, Qt's or the system's.
   QVERIFY2(EnglishIn(message).isEmpty(),
@@ -966,6 +969,8 @@ void TestPictures::FailedSaveKeepsOldFile() {
       QSKIP("this system sets no limit on a file's size");
   } else if (failure == QLatin1String("cannot be replaced")) {
     writeOld(target);
+    if (!SystemKeepsFilesOut())
+      QSKIP("this system keeps no file from being replaced");
     setup = MakeIrreplaceable(target);
     QVERIFY(setup);
   } else if (failure == QLatin1String("target is a folder")) {
@@ -996,7 +1001,7 @@ void TestPictures::FailedSaveKeepsOldFile() {
     QSKIP("the picture stays replaceable: root cannot give up its file capabilities here");
   setup.reset();
   QVERIFY2(!saved, "the save succeeded");
-  QVERIFY2(message.contains(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(target))), qPrintable(message));
+  QVERIFY2(message.contains(QStringLiteral("„%1”").arg(PlayersName(target))), qPrintable(message));
   QVERIFY2(message.contains(QStringLiteral("nem menthető")), qPrintable(message));
   if (failure == QLatin1String("wider than JPEG allows"))
     QVERIFY2(message.contains(QStringLiteral("65500 × 65500")), qPrintable(message));

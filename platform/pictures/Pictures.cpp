@@ -384,7 +384,6 @@ void WriteSafely(const QString &AFileName, const std::function<bool(QIODevice &)
   }
   if (!file.commit())
     throw EPlatformError(SaveMessage(AFileName, reasonFor(file)));
-  DeliverWrittenFile(AFileName);
 }
 
 } // namespace

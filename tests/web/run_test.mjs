@@ -36,13 +36,16 @@ const pageText = `<!doctype html><html lang="hu"><head><meta charset="utf-8"><ti
     files[name] = new Uint8Array(await (await fetch('/file/' + name)).arrayBuffer());
   createQtAppInstance({qtContainerElements: [document.getElementById('c')], arguments: ${JSON.stringify(testArgs)},
     print: (line) => console.log(line), printErr: (line) => console.log(line),
-    preRun: [(module) => { for (const name in files) module.FS.writeFile('/' + name, files[name]); }],
+    preRun: [(module) => {
+      window.testModule = module;
+      for (const name in files) module.FS.writeFile('/' + name, files[name]);
+    }],
     quit: (status) => {
       window.testMemory = window.testModule ? window.testModule.HEAP8.length : 0;
       window.testStatus = status;
     },
     onAbort: (what) => { console.log('aborted: ' + what); window.testStatus = 99; },
-  }).then((module) => { window.testModule = module; });
+  });
 })();
 </script></body></html>`;
 const types = {'.js': 'text/javascript', '.wasm': 'application/wasm'};
