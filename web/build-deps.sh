@@ -44,7 +44,8 @@ zorvanka_web_recipe() {
       ZORVANKA_EMSCRIPTEN_TOOLCHAIN
     zorvanka_recipe_text zorvanka_web_deps
     zorvanka_recipe_text zorvanka_emsdk_layout
-    cat "$root/web/qtbase-wasm-queued-input.patch" "$root/web/qtbase-wasm-wait-for-events.patch"
+    cat "$root/web/qtbase-wasm-queued-input.patch" "$root/web/qtbase-wasm-wait-for-events.patch" \
+      "$root/web/qtbase-wasm-suspended-loop.patch"
     dpkg-query -W -f='${Package} ${Version}\n' emscripten binaryen
   } | sha256sum | cut -c1-12
 }
@@ -121,6 +122,7 @@ zorvanka_web_deps() {
   export SOURCE_DATE_EPOCH
   zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-queued-input.patch"
   zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-wait-for-events.patch"
+  zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-suspended-loop.patch"
   local features=() feature
   for feature in "${ZORVANKA_WEB_QT_FEATURES_OFF[@]}"; do
     features+=("-DFEATURE_$feature=OFF")
