@@ -57,6 +57,20 @@ if (options.downloads && !firefox) {
 }
 page.on('console', (message) => process.stderr.write(`${message.text()}\n`));
 page.on('pageerror', (error) => process.stderr.write(`page error: ${error.message}\n`));
+// Firefox, driven through WebDriver BiDi, takes the file dialog it is to answer from the
+// player's sight and fires the input's "cancel" at once, before the driver can hand it the
+// file, as no player's browser does. There the driver is the file dialog instead: a file
+// input that the page clicks is kept for the driver, which sets its files (the browser fires
+// "input" and "change", as when a player picks a file) or fires "cancel".
+if (firefox)
+  await page.evaluateOnNewDocument(() => {
+    const click = HTMLInputElement.prototype.click;
+    HTMLInputElement.prototype.click = function() {
+      if (this.type !== 'file')
+        return click.call(this);
+      window.zorvankaTestPicker = this;
+    };
+  });
 await page.goto(siteUrl + options.page);
 
 // The file picker, caught whenever the page opens one.
@@ -64,7 +78,44 @@ let chooser = null;
 function armPicker() {
   page.waitForFileChooser({timeout: 0}).then((c) => { chooser = c; armPicker(); }, () => {});
 }
-armPicker();
+if (!firefox)
+  armPicker();
+async function answerPicker(file, timeout) {
+  const end = Date.now() + (timeout || 20000);
+  if (firefox) {
+    let input = null;
+    while (Date.now() < end) {
+      input = await page.evaluateHandle(() => {
+        const open = window.zorvankaTestPicker;
+        window.zorvankaTestPicker = null;
+        return open || null;
+      });
+      if (await input.evaluate((element) => element !== null))
+        break;
+      await input.dispose();
+      input = null;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    if (!input)
+      throw new Error('no file picker opened');
+    if (file)
+      await input.uploadFile(file);
+    else
+      await input.evaluate((element) => element.dispatchEvent(new Event('cancel')));
+    await input.dispose();
+    return;
+  }
+  while (!chooser && Date.now() < end)
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  if (!chooser)
+    throw new Error('no file picker opened');
+  const open = chooser;
+  chooser = null;
+  if (file)
+    await open.accept([file]);
+  else
+    await open.cancel();
+}
 
 const keyNames = {Return: 'Enter', Escape: 'Escape', Tab: 'Tab', space: ' ', Up: 'ArrowUp', Down: 'ArrowDown',
                   Left: 'ArrowLeft', Right: 'ArrowRight', Alt: 'Alt', Alt_L: 'Alt', BackSpace: 'Backspace'};
@@ -119,19 +170,7 @@ const commands = {
   type: async ({text}) => { await page.keyboard.type(text); },
   screenshot: async ({file}) => { await page.screenshot({path: file}); },
   // Answers the file picker the page has open, with the file or (none) as cancelled.
-  pick: async ({file, timeout}) => {
-    const end = Date.now() + (timeout || 20000);
-    while (!chooser && Date.now() < end)
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    if (!chooser)
-      throw new Error('no file picker opened');
-    const open = chooser;
-    chooser = null;
-    if (file)
-      await open.accept([file]);
-    else
-      await open.cancel();
-  },
+  pick: ({file, timeout}) => answerPicker(file, timeout),
   // A script's value in the page.
   evaluate: ({script}) => page.evaluate(script),
   profile,
