@@ -31,7 +31,8 @@ source "$(dirname "$0")/outside.sh" web
 
 convert -size 400x300 gradient:navy-orange "BMP3:$work/kep.bmp" || fail "no picture to play with"
 convert "$work/kep.bmp" -quality 90 "$work/teljes.jpg" || fail "no JPEG to cut short"
-head -c 2000 "$work/teljes.jpg" >"$work/csonka.jpg"
+# Cut within its headers: a JPEG cut later decodes, grey where the data ends, as on the desktop.
+head -c 200 "$work/teljes.jpg" >"$work/csonka.jpg"
 head -c 4000 /dev/urandom >"$work/zaj.jpg"
 
 # The board's part of the page as a picture: the main window's client area below its menu.
@@ -100,18 +101,21 @@ for bad in csonka.jpg zaj.jpg; do
   press space
   open_picture "$work/$bad"
   window Zorvanka >/dev/null
-  # The error report is the one modal window named as the program.
+  # The error report is the one modal window named as the program, in Hungarian, naming the
+  # file and why it cannot be opened.
   end=$((SECONDS + 20))
-  until web windows | jq -e 'any(.[]; .title == "Zorvanka" and .modal)' >/dev/null; do
+  until report=$(web windows | jq -er 'first(.[] | select(.title == "Zorvanka" and .modal)) | .text'); do
     [ $SECONDS -lt $end ] || fail "no error report for $bad"
     sleep 0.2
   done
+  case $bad in csonka.jpg) reason="csonka" ;; *) reason="nem JPEG-kép" ;; esac
+  [[ "$report" == *"„$bad” kép nem nyitható meg"*"$reason"* ]] || fail "the report for $bad says: $report"
+  echo "  $bad: $report"
   screenshot "$work/report-$bad.png"
   press Return
   active Új
   press Escape
   active Zorvanka
-  echo "  $bad: the error report came"
 done
 sleep 0.5
 board_shot "$work/after.png"
@@ -134,7 +138,8 @@ active Új
 press space
 open_picture "$work/kep.bmp"
 active Új
-press Tab Tab Tab space                        # 2 x 2, Ok
+# 2 x 2 (the dialog offers the running game's division), Ok
+press Tab Down Down Down Down Down Down Down Down Tab Down Down Down Down Down Down Down Down Tab space
 active Zorvanka
 for i in $(seq 1 20); do
   press "$(echo Left Up Right Down | cut -d' ' -f$(((i - 1) % 4 + 1)))"
@@ -152,7 +157,7 @@ for format in bmp jpg; do
   [ $format = jpg ] && entry=2
   answer_file_dialog "Mentés másként" "letoltott.$format" $entry
   active Jelenlegi
-  press Tab Tab space
+  press Tab space                              # from Mentés... to Ok
   active Zorvanka
   end=$((SECONDS + 20))
   until [ -s "$work/letoltott.$format" ]; do
@@ -179,7 +184,7 @@ if [ "${ZORVANKA_BROWSER:-chromium}" = chromium ]; then
 fi
 
 echo "6. Kilépés"
-press F10 Down Down Return                     # Kilépés
+press F10 Up Return                            # Kilépés, the last item (Keverés is off without a game)
 ends_cleanly 60
 echo "  the page said that the game is over"
 outside_result

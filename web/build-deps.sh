@@ -31,6 +31,8 @@ ZORVANKA_WEB_QT_FEATURES_ON=(relocatable)
 # Asyncify: the game's modal dialogs and message boxes run nested event loops, which in the
 # browser must hand control back to the page while they wait.
 ZORVANKA_WEB_QT_DEVICE_OPTIONS=(QT_EMSCRIPTEN_ASYNCIFY=1)
+# Qt's patches for the browser, applied in this order (each says why).
+ZORVANKA_WEB_QT_PATCHES=(queued-input wait-for-events suspended-loop activation key-modifiers)
 # Debian's emscripten toolchain file.
 ZORVANKA_EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
@@ -41,11 +43,11 @@ zorvanka_web_recipe() {
   local root=$1
   {
     declare -p ZORVANKA_WEB_QT_FEATURES_OFF ZORVANKA_WEB_QT_FEATURES_ON ZORVANKA_WEB_QT_DEVICE_OPTIONS \
-      ZORVANKA_EMSCRIPTEN_TOOLCHAIN
+      ZORVANKA_WEB_QT_PATCHES ZORVANKA_EMSCRIPTEN_TOOLCHAIN
     zorvanka_recipe_text zorvanka_web_deps
     zorvanka_recipe_text zorvanka_emsdk_layout
-    cat "$root/web/qtbase-wasm-queued-input.patch" "$root/web/qtbase-wasm-wait-for-events.patch" \
-      "$root/web/qtbase-wasm-suspended-loop.patch"
+    local patch
+    for patch in "${ZORVANKA_WEB_QT_PATCHES[@]}"; do cat "$root/web/qtbase-wasm-$patch.patch"; done
     dpkg-query -W -f='${Package} ${Version}\n' emscripten binaryen
   } | sha256sum | cut -c1-12
 }
@@ -120,9 +122,10 @@ zorvanka_web_deps() {
   local SOURCE_DATE_EPOCH
   SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/qtbase/debian/changelog" -STimestamp)
   export SOURCE_DATE_EPOCH
-  zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-queued-input.patch"
-  zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-wait-for-events.patch"
-  zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-suspended-loop.patch"
+  local patch
+  for patch in "${ZORVANKA_WEB_QT_PATCHES[@]}"; do
+    zorvanka_logged "$log" patch -d "$work/qtbase" -p1 -i "$root/web/qtbase-wasm-$patch.patch"
+  done
   local features=() feature
   for feature in "${ZORVANKA_WEB_QT_FEATURES_OFF[@]}"; do
     features+=("-DFEATURE_$feature=OFF")

@@ -11,7 +11,14 @@
 QImage AllocateBitmap(int AWidth, int AHeight) {
   if (AWidth <= 0 || AHeight <= 0 || qint64(AWidth) * AHeight > MaxPicturePixels)
     return QImage();
-  return BitmapMemory(AWidth, AHeight);
+  QImage bitmap = BitmapMemory(AWidth, AHeight);
+  // At 96 dots an inch, whatever the screen: Qt would give a new image the screen's density
+  // (and 100 dots an inch where there is none), which a saved BMP file records, so that the
+  // same arrangement came out in other bytes on another screen or system.
+  const int dotsPerMeter = qRound(96 / 0.0254);
+  bitmap.setDotsPerMeterX(dotsPerMeter);
+  bitmap.setDotsPerMeterY(dotsPerMeter);
+  return bitmap;
 }
 
 QImage NewBitmap(int AWidth, int AHeight) {

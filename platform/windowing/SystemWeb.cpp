@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -49,10 +50,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zorvanka_dropped(const char *APath, int AX,
   QMetaObject::invokeMethod(qApp, [path, AX, AY] { DropFile(path, QPoint(AX, AY)); }, Qt::QueuedConnection);
 }
 
+// The text a message box shows, as a desktop's accessibility tools read it; empty for any
+// other window.
+QString MessageOf(const QWindow *AWindow) {
+  for (QWidget *widget : QApplication::topLevelWidgets())
+    if (widget->windowHandle() == AWindow)
+      if (const auto *box = qobject_cast<const QMessageBox *>(widget))
+        return box->text();
+  return QString();
+}
+
 // The windows on the page as its window system (Qt's own, here) has them, as a desktop's
 // list of windows shows them: for each shown top-level window, front first, its title, its
 // client area on the page and the frame round it, whether it is maximised, active and
-// modal. The page's own tools read it, as the X server's windows are read on the desktop.
+// modal, and a message box's text. The page's own tools read it, as the X server's windows
+// are read on the desktop.
 extern "C" EMSCRIPTEN_KEEPALIVE const char *zorvanka_windows() {
   static QByteArray list;
   QJsonArray windows;
@@ -73,7 +85,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *zorvanka_windows() {
                                {QStringLiteral("bottom"), frame.bottom()},
                                {QStringLiteral("maximised"), bool((*window)->windowStates() & Qt::WindowMaximized)},
                                {QStringLiteral("active"), (*window)->isActive()},
-                               {QStringLiteral("modal"), (*window)->modality() != Qt::NonModal}});
+                               {QStringLiteral("modal"), (*window)->modality() != Qt::NonModal},
+                               {QStringLiteral("text"), MessageOf(*window)}});
   }
   list = QJsonDocument(windows).toJson(QJsonDocument::Compact);
   return list.constData();
