@@ -56,3 +56,17 @@ zorvanka_cached_libraries() {
   touch "$prefix/.complete"
   rm -rf "$work"
 }
+
+# A build folder of a cross build, made afresh where it was made with other libraries (the
+# cache's folder, which changes with the recipe) or anything else STAMP names: CMake keeps the
+# toolchain file and the Qt it found when the folder was first configured, whatever it is
+# told later.
+#   usage: zorvanka_build_folder FOLDER STAMP
+zorvanka_build_folder() {
+  local build=$1 stamp=$2
+  if [ -d "$build" ] && [ "$(cat "$build/zorvanka-build-stamp" 2>/dev/null)" != "$stamp" ]; then
+    rm -rf "$build"
+  fi
+  mkdir -p "$build"
+  echo "$stamp" >"$build/zorvanka-build-stamp"
+}

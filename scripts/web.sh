@@ -6,6 +6,10 @@
 #                           the service worker
 #   scripts/web.sh --serve  the same, then serves the page on 127.0.0.1 and prints its address
 #   scripts/web.sh --test   the same, then the tests in the browsers
+#   scripts/web.sh --bench  the same, then the benchmark: opening a 24-megapixel photo, the
+#                           board and its first paint in the page (Chromium) against the
+#                           desktop build, as ratios measured in the same run, and the page's
+#                           peak memory with a 48-megapixel photo
 #   scripts/web.sh --deps   only the libraries (see below)
 # Installs what is missing with apt-get first.
 #
@@ -25,15 +29,15 @@ ZORVANKA_STAGE_NAME=web
 
 mode=${1:-}
 case "$mode" in
-  "" | --serve | --test | --deps) ;;
+  "" | --serve | --test | --bench | --deps) ;;
   *)
-    echo "usage: scripts/web.sh [--serve | --test | --deps]" >&2
+    echo "usage: scripts/web.sh [--serve | --test | --bench | --deps]" >&2
     exit 2
     ;;
 esac
 
 zorvanka_install_deps "${ZORVANKA_WEB_DEPS[@]}"
-[ "$mode" = --test ] && zorvanka_install_deps "${ZORVANKA_WEB_TEST_DEPS[@]}"
+case "$mode" in --test | --bench) zorvanka_install_deps "${ZORVANKA_WEB_TEST_DEPS[@]}" ;; esac
 
 # --- The libraries, from Debian's sources, cached --------------------------------------------
 cache=${ZORVANKA_WEB_CACHE:-$HOME/.cache/zorvanka/web}
@@ -67,15 +71,16 @@ zorvanka_web_build() {
 }
 
 build="$ZORVANKA_ROOT/build-web"
-mkdir -p "$build"
+zorvanka_build_folder "$build" "$prefix"
 developer=OFF
 tools=()
-if [ "$mode" = --test ]; then
+if [ "$mode" = --test ] || [ "$mode" = --bench ]; then
   # The tests' tools of the build machine: the designed places, and what the desktop build
-  # writes for a picture, which the page's downloads are compared with.
+  # writes for a picture, which the page's downloads are compared with; the benchmark's
+  # desktop build.
   zorvanka_stage "building the tests' tools for this machine into build/"
   zorvanka_install_deps "${ZORVANKA_BUILD_DEPS[@]}"
-  zorvanka_build "$ZORVANKA_ROOT/build" places savetool >/dev/null
+  zorvanka_build "$ZORVANKA_ROOT/build" places savetool bench_web >/dev/null
   developer=ON
   tools=(-DZORVANKA_PLACES_TOOL="$ZORVANKA_ROOT/build/tests/places"
     -DZORVANKA_DESKTOP_PROGRAM="$ZORVANKA_ROOT/build/tests/savetool")
@@ -118,15 +123,57 @@ if [ "$mode" = --serve ]; then
   zorvanka_stage "serving the page; end with Ctrl+C"
   exec node "$ZORVANKA_ROOT/web/serve.mjs" "$build/site" "${ZORVANKA_WEB_PORT:-8080}"
 fi
-[ "$mode" = --test ] || exit 0
+case "$mode" in --test | --bench) ;; *) exit 0 ;; esac
+zorvanka_stage "installing puppeteer for the tests (npm)"
+(cd "$ZORVANKA_ROOT/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 zorvanka_logged "$build/npm.log" \
+  npm ci --no-audit --no-fund)
+
+# --- The benchmark -----------------------------------------------------------------------------
+# The same program (bench/bench_web.cpp) on this machine, headless at 1920 x 1080, and in a
+# 1920 x 1080 page of Chromium, each step the best of three, and each against a plain memory
+# copy of the decoded picture in its own run; then the page alone with a 48-megapixel photo,
+# which must open, and the most memory the page's program took.
+if [ "$mode" = --bench ]; then
+  photos=$(mktemp -d)
+  trap 'rm -rf "$photos"' EXIT
+  zorvanka_stage "drawing a 24- and a 48-megapixel photo-like picture"
+  convert -size 6000x4000 -seed 7 plasma:fractal -blur 0x1 -attenuate 0.3 +noise Gaussian -quality 90 "$photos/24.jpg"
+  convert -size 8000x6000 -seed 7 plasma:fractal -blur 0x1 -attenuate 0.3 +noise Gaussian -quality 90 "$photos/48.jpg"
+  zorvanka_stage "the desktop build"
+  desktop=$(QT_QPA_PLATFORM=offscreen:configfile="$ZORVANKA_ROOT/tests/offscreen.json" \
+    "$ZORVANKA_ROOT/build/bench/bench_web" --file "$photos/24.jpg" --repeat 3)
+  echo "  $desktop"
+  page_run() {
+    node "$ZORVANKA_ROOT/tests/web/run_test.mjs" --browser chromium --size 1920x1080 --tests "$build/site/tests" \
+      --file "photo.jpg=$1" bench_web --file /photo.jpg --repeat "$2" 2>&1
+  }
+  zorvanka_stage "the page (Chromium)"
+  page=$(page_run "$photos/24.jpg" 3)
+  grep -E '^(pixels|wasm memory)' <<<"$page" | sed 's/^/  /'
+  zorvanka_stage "the page with the 48-megapixel photo"
+  large=$(page_run "$photos/48.jpg" 1)
+  grep -E '^(pixels|wasm memory)|bench_web:' <<<"$large" | sed 's/^/  /'
+  awk -v d="$desktop" -v p="$(grep '^pixels' <<<"$page")" -v l="$(grep -E '^(pixels|wasm memory)' <<<"$large" | tr '\n' ' ')" '
+    function field(line, name,   n, a, i) { n = split(line, a, " "); for (i = 1; i < n; ++i) if (a[i] == name) return a[i + 1]; return "" }
+    BEGIN {
+      if (field(p, "open") == "" || field(d, "open") == "") { print "the benchmark did not run"; exit 1 }
+      printf "the page against the desktop build (1.00 = as fast; each step also against its own memory copy):\n"
+      split("open build paint", steps, " ")
+      for (i = 1; i <= 3; ++i) {
+        s = steps[i]
+        printf "  %-6s %6.2f x the desktop build   (page %.1f memory copies, desktop %.1f)\n", s,
+          field(p, s) / field(d, s), field(p, s) / field(p, "memcpy"), field(d, s) / field(d, "memcpy")
+      }
+      if (field(l, "open") == "") { print "  the 48-megapixel photo did not open"; exit 1 }
+      printf "  48 megapixels opened in the page; its peak memory %.0f MB\n", field(l, "memory:") / 1048576
+    }'
+  exit
+fi
 
 # --- The tests ---------------------------------------------------------------------------------
 # The test programs, each in a page of its own, and the player's runs of the page, in
 # Chromium and Firefox (tests/CMakeLists.txt lists them), with puppeteer from the npm registry;
 # then the package once more from a copy of the sources in another folder: the same bytes.
-zorvanka_stage "installing puppeteer for the tests (npm)"
-(cd "$ZORVANKA_ROOT/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 zorvanka_logged "$build/npm.log" \
-  npm ci --no-audit --no-fund)
 zorvanka_stage "testing in Chromium and Firefox"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900
 zorvanka_stage "building the package again from a copy of the sources elsewhere: the same bytes?"

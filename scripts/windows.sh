@@ -74,13 +74,9 @@ export CCACHE_BASEDIR=
 
 build="$ZORVANKA_ROOT/build-win"
 # Whatever carries the sources' date (the program's PE timestamp, the resources' file times)
-# is made when its inputs change, not when the date does: a build made under another date is
-# started afresh.
-if [ -d "$build" ] && [ "$(cat "$build/source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
-  rm -rf "$build"
-fi
-mkdir -p "$build"
-echo "$SOURCE_DATE_EPOCH" >"$build/source-date-epoch"
+# is made when its inputs change, not when the date does: a build made under another date, as
+# one made with other libraries, is started afresh.
+zorvanka_build_folder "$build" "$prefix $SOURCE_DATE_EPOCH"
 zorvanka_stage "building the program and its tests into $build"
 developer=OFF
 [ "$mode" = --test ] && developer=ON

@@ -17,6 +17,10 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {serve} from '../../web/serve.mjs';
 
+// Chromium's sandbox refuses to start as root; a player's browser keeps it, and so do the
+// tests when not run as root.
+const rootOnly = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+
 const options = {browser: 'chromium', site: '', control: '', downloads: '', size: '1600x1000', phone: false,
                  page: 'index.html', profile: ''};
 for (let i = 2; i < process.argv.length; ++i) {
@@ -43,7 +47,7 @@ const browser = await puppeteer.launch(firefox ? {
   },
 } : {
   browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  args: [...rootOnly, '--disable-gpu', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', '--disable-quic', `--window-size=${width},${height}`],
 });
 const page = (await browser.pages())[0] || await browser.newPage();

@@ -3,20 +3,26 @@
 // and passes on what QtTest writes and its exit status. Each --file NAME=PATH is put into
 // the program's memory as /NAME before it starts; at the end the size the program's memory
 // grew to (its peak: it never shrinks) is printed too.
+// The page is the browser's default size, or WxH with --size (Chromium).
 //   usage: node run_test.mjs --browser chromium|firefox --tests DIR [--file NAME=PATH...]
-//                            NAME [ARGS...]
+//                            [--size WxH] NAME [ARGS...]
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+// Chromium's sandbox refuses to start as root; a player's browser keeps it, and so do the
+// tests when not run as root.
+const rootOnly = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+
 const args = process.argv.slice(2);
-let browserName = 'chromium', folder = '';
+let browserName = 'chromium', folder = '', size = '';
 const files = {};
 while (args[0] && args[0].startsWith('--')) {
   const option = args.shift();
   if (option === '--browser') browserName = args.shift();
   else if (option === '--tests') folder = args.shift();
+  else if (option === '--size') size = args.shift();
   else if (option === '--file') {
     const [fileName, filePath] = args.shift().split('=');
     files[fileName] = filePath;
@@ -73,11 +79,15 @@ const firefox = browserName === 'firefox';
 const browser = await puppeteer.launch(firefox
   ? {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false}
   : {browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
-     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+     args: [...rootOnly, '--disable-gpu', '--no-first-run', '--disable-background-networking',
             '--disable-component-update', '--disable-sync']});
 let status = 98;
 try {
   const page = await browser.newPage();
+  if (size && !firefox) {
+    const [width, height] = size.split('x').map(Number);
+    await page.setViewport({width, height});
+  }
   page.on('console', (message) => console.log(message.text()));
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   await page.goto(`http://127.0.0.1:${server.address().port}/run.html`);
