@@ -43,6 +43,27 @@ board_shot() {
   convert "$work/page.png" -crop "${w}x$((h - 40))+$x+$((y + 40))" +repage "$1"
 }
 differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
+# The board once it has stopped changing: two shots alike in a row (10 s at most).
+board_settled() {
+  local end=$((SECONDS + 10))
+  board_shot "$1"
+  while [ $SECONDS -lt $end ]; do
+    sleep 0.3
+    board_shot "$work/again.png"
+    differs "$1" "$work/again.png" || return 0
+    cp "$work/again.png" "$1"
+  done
+}
+# Waits until the board differs from the shot $1 (10 s at most); status 1 where it stays.
+board_changes_from() {
+  local end=$((SECONDS + 10))
+  while [ $SECONDS -lt $end ]; do
+    board_shot "$work/now.png"
+    differs "$1" "$work/now.png" && return 0
+    sleep 0.3
+  done
+  return 1
+}
 
 echo "1. a whole game by the keyboard alone"
 start_program "$site"
@@ -61,21 +82,18 @@ open_picture "$work/kep.bmp"
 active Új
 press Tab Up Up Tab Up Tab space               # 4 x 3, Ok
 active Zorvanka
-sleep 1
-board_shot "$work/before.png"
+board_settled "$work/before.png"
 press F5
-sleep 1
-board_shot "$work/after.png"
+# A shuffle may, rarely, give the arrangement again: then F5 once more.
+board_changes_from "$work/before.png" || { press F5; board_changes_from "$work/before.png"; } ||
+  fail "F5 did not reshuffle the tiles"
 [ "$(web evaluate script='window.f5Cancelled === true && window.pageMark === 1')" = true ] ||
   fail "F5's keydown was not cancelled, or the page was loaded again"
-differs "$work/before.png" "$work/after.png" || { press F5; sleep 1; board_shot "$work/after.png"; }
-differs "$work/before.png" "$work/after.png" || fail "F5 did not reshuffle the tiles"
 echo "  F5 reshuffled the tiles; its keydown was cancelled and the page stayed"
-cp "$work/after.png" "$work/before.png"
+board_settled "$work/before.png"
+# The gap round a square: whichever of these the gap's place refuses, the others move tiles.
 press Left Up Right Down
-sleep 0.5
-board_shot "$work/after.png"
-differs "$work/before.png" "$work/after.png" || fail "the arrow keys moved no tile"
+board_changes_from "$work/before.png" || fail "the arrow keys moved no tile"
 [ "$(web evaluate script='window.scrollX === 0 && window.scrollY === 0 && document.scrollingElement.scrollTop === 0')" = true ] ||
   fail "the arrow keys scrolled the page"
 echo "  the arrow keys moved tiles and the page did not scroll"
@@ -94,7 +112,7 @@ active Zorvanka
 echo "  E, J, F10 and Alt reached the game"
 
 echo "2. bad pictures: the error report, the game as it was"
-board_shot "$work/before.png"
+board_settled "$work/before.png"
 for bad in csonka.jpg zaj.jpg; do
   press F10 Return                             # Új...
   active Új
@@ -117,8 +135,7 @@ for bad in csonka.jpg zaj.jpg; do
   press Escape
   active Zorvanka
 done
-sleep 0.5
-board_shot "$work/after.png"
+board_settled "$work/after.png"
 differs "$work/before.png" "$work/after.png" && fail "the running game changed after a bad picture"
 echo "  the running game stayed as it was"
 
