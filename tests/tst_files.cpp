@@ -1,5 +1,6 @@
 // Opening and saving pictures through the controller: limits, messages, the candidate
 // picture, formats by entry, and Qt's own file dialogs with their preview pane.
+#include "platform/pictures/Jpeg.h"
 #include "tests/GameFixture.h"
 #include "tests/TestSupport.h"
 
@@ -17,6 +18,18 @@
 #include <QtTest>
 
 namespace {
+// JPEG files through the program's own codec: not every build's Qt reads or writes JPEG
+// itself (the Windows program's has no JPEG plugin).
+bool WriteJpeg(const QImage &AImage, const QString &AFileName) {
+  QByteArray bytes;
+  QFile file(AFileName);
+  return EncodeJpeg(AImage, 90, &bytes) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+QImage ReadJpeg(const QString &AFileName) {
+  QFile file(AFileName);
+  return file.open(QIODevice::ReadOnly) ? DecodeJpeg(file.readAll()).Image : QImage();
+}
+
 QByteArray Head(const QString &AFileName, int ACount) {
   QFile file(AFileName);
   return file.open(QIODevice::ReadOnly) ? file.read(ACount) : QByteArray();
@@ -142,7 +155,7 @@ private slots:
       QVERIFY(junk.open(QIODevice::WriteOnly));
       junk.write("this is no picture at all");
     }
-    PatternImage(300, 200).save(FDir->filePath(QStringLiteral("valojaban.bmp")), "JPEG");
+    QVERIFY(WriteJpeg(PatternImage(300, 200), FDir->filePath(QStringLiteral("valojaban.bmp"))));
 
     TFileDialogScript script({{Bmp(QStringLiteral("elso.bmp"), 400, 300)},
                           {second.isEmpty() ? QString() : FDir->filePath(second)}});
@@ -171,7 +184,7 @@ private slots:
 
   void extensionsMatchInAnyCase() {
     const QString file = FDir->filePath(QStringLiteral("NAGY.JPG"));
-    QVERIFY(PatternImage(320, 240).save(file, "JPEG"));
+    QVERIFY(WriteJpeg(PatternImage(320, 240), file));
     TFileDialogScript script({{file}});
     TDivision limits;
     Probe().V->OpenPicture(limits);
@@ -208,7 +221,7 @@ private slots:
     QCOMPARE(script.Seen[0].FilterIndex, 1);
     QCOMPARE(Head(file, magic.size()), magic);
     QCOMPARE(Screen::Cursor(), crDefault);
-    const QImage saved(file, entry == 1 ? "BMP" : "JPEG");
+    const QImage saved = entry == 1 ? QImage(file, "BMP") : ReadJpeg(file);
     QCOMPARE(saved.size(), picture.size());
     if (entry == 1)
       QVERIFY(saved.convertToFormat(QImage::Format_RGB32) == picture);
@@ -226,7 +239,7 @@ private slots:
   // Qt's own dialogs: the filters as written, the preview pane, a typed name.
   void theOpenDialogShowsAPreview() {
     const QString file = Bmp(QStringLiteral("elonezet.bmp"), 640, 480);
-    QVERIFY(PatternImage(40, 30).save(FDir->filePath(QStringLiteral("NAGY.JPG")), "JPEG"));
+    QVERIFY(WriteJpeg(PatternImage(40, 30), FDir->filePath(QStringLiteral("NAGY.JPG"))));
     QVERIFY(PatternImage(40, 30).save(FDir->filePath(QStringLiteral("mas.png")), "PNG"));
     QString shownFilter;
     QStringList buttons;
