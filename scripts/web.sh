@@ -138,7 +138,8 @@ if [ "$mode" = --bench ]; then
   trap 'rm -rf "$photos"' EXIT
   zorvanka_stage "drawing a 24- and a 48-megapixel photo-like picture"
   convert -size 6000x4000 -seed 7 plasma:fractal -blur 0x1 -attenuate 0.3 +noise Gaussian -quality 90 "$photos/24.jpg"
-  convert -size 8000x6000 -seed 7 plasma:fractal -blur 0x1 -attenuate 0.3 +noise Gaussian -quality 90 "$photos/48.jpg"
+  # The larger one from the first: ImageMagick's own limits stop a plasma of 48 megapixels.
+  convert "$photos/24.jpg" -resize '8000x6000!' -attenuate 0.3 +noise Gaussian -quality 90 "$photos/48.jpg"
   zorvanka_stage "the desktop build"
   desktop=$(QT_QPA_PLATFORM=offscreen:configfile="$ZORVANKA_ROOT/tests/offscreen.json" \
     "$ZORVANKA_ROOT/build/bench/bench_web" --file "$photos/24.jpg" --repeat 3)
