@@ -69,6 +69,7 @@ echo "1. a whole game by the keyboard alone"
 start_program "$site"
 main=$(window Zorvanka) || fail "no window named Zorvanka"
 active Zorvanka
+board_settled "$work/empty.png"
 sleep 1
 # Whether the page cancelled the last F5 keydown, as a listener of the page's own sees it
 # when the key has passed the game; and a mark that a reload would wipe.
@@ -82,6 +83,8 @@ open_picture "$work/kep.bmp"
 active Új
 press Tab Up Up Tab Up Tab space               # 4 x 3, Ok
 active Zorvanka
+# The board comes up with no further input: nothing the game drew waits for the next key.
+board_changes_from "$work/empty.png" || fail "the board did not show after Ok"
 board_settled "$work/before.png"
 press F5
 # A shuffle may, rarely, give the arrangement again: then F5 once more.

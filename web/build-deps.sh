@@ -32,7 +32,7 @@ ZORVANKA_WEB_QT_FEATURES_ON=(relocatable)
 # browser must hand control back to the page while they wait.
 ZORVANKA_WEB_QT_DEVICE_OPTIONS=(QT_EMSCRIPTEN_ASYNCIFY=1)
 # Qt's patches for the browser, applied in this order (each says why).
-ZORVANKA_WEB_QT_PATCHES=(queued-input wait-for-events suspended-loop activation key-modifiers)
+ZORVANKA_WEB_QT_PATCHES=(queued-input wait-for-events suspended-loop interrupt activation key-modifiers)
 # Debian's emscripten toolchain file.
 ZORVANKA_EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
