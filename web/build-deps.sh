@@ -31,6 +31,16 @@ ZORVANKA_WEB_QT_FEATURES_ON=(relocatable)
 # Asyncify: the game's modal dialogs and message boxes run nested event loops, which in the
 # browser must hand control back to the page while they wait.
 ZORVANKA_WEB_QT_DEVICE_OPTIONS=(QT_EMSCRIPTEN_ASYNCIFY=1)
+# WebAssembly's SIMD instructions, with ZORVANKA_WEB_SIMD=1 (to measure them: scripts/web.sh
+# --bench): Qt's SSE2 code, which emscripten turns into them (and Qt then builds the program
+# with them too), and the libraries' C code vectorised by the compiler (libjpeg-turbo has no
+# SIMD code of its own for WebAssembly). Off by default: a browser without them (Safari
+# before 16.4) could not start the game at all.
+ZORVANKA_WEB_SIMD_FLAGS=""
+if [ "${ZORVANKA_WEB_SIMD:-0}" = 1 ]; then
+  ZORVANKA_WEB_QT_FEATURES_ON+=(sse2)
+  ZORVANKA_WEB_SIMD_FLAGS=-msimd128
+fi
 # Qt's patches for the browser, applied in this order (each says why).
 ZORVANKA_WEB_QT_PATCHES=(queued-input wait-for-events suspended-loop interrupt activation key-modifiers)
 # Debian's emscripten toolchain file.
@@ -43,7 +53,7 @@ zorvanka_web_recipe() {
   local root=$1
   {
     declare -p ZORVANKA_WEB_QT_FEATURES_OFF ZORVANKA_WEB_QT_FEATURES_ON ZORVANKA_WEB_QT_DEVICE_OPTIONS \
-      ZORVANKA_WEB_QT_PATCHES ZORVANKA_EMSCRIPTEN_TOOLCHAIN
+      ZORVANKA_WEB_QT_PATCHES ZORVANKA_WEB_SIMD_FLAGS ZORVANKA_EMSCRIPTEN_TOOLCHAIN
     zorvanka_recipe_text zorvanka_web_deps
     zorvanka_recipe_text zorvanka_emsdk_layout
     local patch
@@ -85,6 +95,7 @@ zorvanka_web_deps() {
   zorvanka_emsdk_layout "$prefix/emsdk"
   zorvanka_emscripten_env "$prefix/emsdk"
   local maps="-ffile-prefix-map=$work=/zorvanka-web/work -ffile-prefix-map=$prefix=/zorvanka-web/prefix"
+  local libraries="$maps${ZORVANKA_WEB_SIMD_FLAGS:+ $ZORVANKA_WEB_SIMD_FLAGS}"
   local cmake_common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$ZORVANKA_EMSCRIPTEN_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
     -DCMAKE_C_FLAGS="$maps" -DCMAKE_CXX_FLAGS="$maps")
@@ -96,6 +107,7 @@ zorvanka_web_deps() {
   # what emscripten compiles (it reads 7 for size_t), so the sizes are given: 32-bit WebAssembly.
   # The library goes into lib/, not the lib32/ it would choose for a 32-bit target.
   zorvanka_logged "$log" cmake -S "$work/libjpeg-turbo" -B "$work/libjpeg-turbo-build" "${cmake_common[@]}" \
+    -DCMAKE_C_FLAGS="$libraries" \
     -DCMAKE_INSTALL_DEFAULT_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF \
     -DWITH_SIMD=OFF -DSIZE_T=4 -DHAVE_SIZE_T=TRUE -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE
   zorvanka_logged "$log" cmake --build "$work/libjpeg-turbo-build" -j "$jobs"
@@ -108,7 +120,7 @@ zorvanka_web_deps() {
     cd "$work/libexif"
     zorvanka_logged "$log" autoreconf -fi
     zorvanka_logged "$log" emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
-      --disable-shared --enable-static --disable-nls --disable-docs CFLAGS="-O2 $maps"
+      --disable-shared --enable-static --disable-nls --disable-docs CFLAGS="-O2 $libraries"
     zorvanka_logged "$log" emmake make -j "$jobs" -C libexif
     zorvanka_logged "$log" emmake make -C libexif install
     zorvanka_logged "$log" make install-pkgconfigDATA
