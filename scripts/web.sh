@@ -70,8 +70,12 @@ zorvanka_web_build() {
   cmake --build "$build" -j "$(nproc)"
 }
 
+# Qt's resource compiler writes each file's time into the program, the date of the last
+# commit instead (SOURCE_DATE_EPOCH): a build made under another date, as one made with other
+# libraries, is started afresh.
+zorvanka_source_date_epoch
 build="$ZORVANKA_ROOT/build-web"
-zorvanka_build_folder "$build" "$prefix"
+zorvanka_build_folder "$build" "$prefix $SOURCE_DATE_EPOCH"
 developer=OFF
 tools=()
 if [ "$mode" = --test ] || [ "$mode" = --bench ]; then
@@ -92,7 +96,6 @@ zorvanka_web_build "$build" "$developer" "${tools[@]}"
 # The site: the page, the program, the manifest, the icons, and the service worker, which keeps
 # exactly these files under a cache named after their contents (a new version of the game is
 # a new cache). The zip holds them in a fixed order, every member dated SOURCE_DATE_EPOCH.
-zorvanka_source_date_epoch
 site_files=(index.html manifest.webmanifest zorvanka.js zorvanka.wasm icons/192.png icons/512.png)
 zorvanka_web_package() {
   local site=$1 out=$2
