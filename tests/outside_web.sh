@@ -94,7 +94,7 @@ scale() { echo 1; }
 
 click_at() {
   if [ -n "$web_phone" ]; then
-    web tap x="$1" y="$2" >/dev/null
+    web tap x="$1" y="$2" >/dev/null || fail "a tap at $1,$2 did not take"
   else
     web click x="$1" y="$2" >/dev/null
   fi

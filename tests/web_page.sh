@@ -14,7 +14,8 @@
 #     for the build machine): the same bytes;
 #  5. the page loaded again without a network, from the service worker's cache (Chromium,
 #     whose network puppeteer can take away);
-#  6. "Kilépés" through F10: the page says that the game is over.
+#  6. nothing fetched from outside the game's own site (its fonts included);
+#  7. "Kilépés" through F10: the page says that the game is over.
 #   usage: web_page.sh --places PLACES --desktop-program SAVETOOL SITE
 set -u
 placestool=""
@@ -203,7 +204,11 @@ if [ "${ZORVANKA_BROWSER:-chromium}" = chromium ]; then
   echo "  the game came back from the browser's cache"
 fi
 
-echo "6. Kilépés"
+echo "6. nothing fetched from elsewhere"
+[ "$(web foreign)" = "[]" ] || fail "the page asked for addresses outside the game's site: $(web foreign)"
+echo "  every file the page asked for is the game's own"
+
+echo "7. Kilépés"
 press F10 Up Return                            # Kilépés, the last item (Keverés is off without a game)
 ends_cleanly 60
 echo "  the page said that the game is over"

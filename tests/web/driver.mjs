@@ -60,6 +60,14 @@ if (options.downloads && !firefox) {
   await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: options.downloads});
 }
 page.on('console', (message) => process.stderr.write(`${message.text()}\n`));
+// Every address the page asks for that is not the game's own site: the game fetches nothing
+// from elsewhere (its fonts and everything else come with it).
+const foreign = [];
+page.on('request', (request) => {
+  const url = request.url();
+  if (!url.startsWith(siteUrl) && !/^(data|blob):/.test(url))
+    foreign.push(url);
+});
 page.on('pageerror', (error) => process.stderr.write(`page error: ${error.message}\n`));
 // Firefox, driven through WebDriver BiDi, takes the file dialog it is to answer from the
 // player's sight and fires the input's "cancel" at once, before the driver can hand it the
@@ -169,12 +177,21 @@ const commands = {
   }),
   click: async ({x, y}) => { await page.mouse.click(x, y); },
   doubleclick: async ({x, y}) => { await page.mouse.click(x, y, {count: 2}); },
-  tap: async ({x, y}) => { await page.touchscreen.tap(x, y); },
+  // A tap, after which the page must stand as it was: neither zoomed nor scrolled.
+  tap: async ({x, y}) => {
+    await page.touchscreen.tap(x, y);
+    const stands = await page.evaluate(() => ({scale: window.visualViewport.scale, x: window.scrollX,
+                                                 y: window.scrollY}));
+    if (stands.scale !== 1 || stands.x !== 0 || stands.y !== 0)
+      throw new Error(`the page moved under a tap: zoomed ${stands.scale}, scrolled ${stands.x},${stands.y}`);
+  },
   keys: async ({keys}) => { for (const key of keys) await pressKey(key); },
   type: async ({text}) => { await page.keyboard.type(text); },
   screenshot: async ({file}) => { await page.screenshot({path: file}); },
   // Answers the file picker the page has open, with the file or (none) as cancelled.
   pick: ({file, timeout}) => answerPicker(file, timeout),
+  // The addresses outside the game's site that the page has asked for.
+  foreign: () => foreign,
   // A script's value in the page.
   evaluate: ({script}) => page.evaluate(script),
   profile,
