@@ -12,6 +12,7 @@
 //   bench_game --repeat N         runs of each timed step (the best is shown)
 //   bench_game --memory FILE      (child) two whole games with FILE; prints the peaks
 #include "bench/PhotoLike.h"
+#include "bench/Timing.h"
 #include "tests/Probe.h"
 
 #include "common/uKonstansok.h"
@@ -40,17 +41,6 @@ namespace {
 [[noreturn]] void Fail(const QString &AWhat) {
   std::fprintf(stderr, "bench_game: %s\n", qPrintable(AWhat));
   std::exit(1);
-}
-
-double Best(int ARepeats, const std::function<void()> &AWork) {
-  double best = 1e300;
-  for (int i = 0; i < ARepeats; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    AWork();
-    best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-  }
-  return best;
 }
 
 // A 3:2 picture of about this many megapixels, both sides even.

@@ -6,6 +6,7 @@
 //
 //   bench_web --file PHOTO.jpg [--repeat N]
 // Prints one line: "pixels P memcpy M open O build B paint F" (milliseconds, the best of N).
+#include "bench/Timing.h"
 #include "tests/Probe.h"
 
 #include "common/uKonstansok.h"
@@ -19,19 +20,6 @@
 #include <cstring>
 #include <functional>
 #include <vector>
-
-namespace {
-double Best(int ARepeats, const std::function<void()> &AWork) {
-  double best = 1e300;
-  for (int i = 0; i < ARepeats; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    AWork();
-    best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-  }
-  return best;
-}
-} // namespace
 
 int main(int argc, char **argv) {
   TApplication application(argc, argv);

@@ -3,6 +3,7 @@
 #include "platform/windowing/FrameBackend.h"
 
 #include <QWidget>
+#include <QWindow>
 
 // Where Qt puts the frame, known before the window is shown, and putting it there. A window
 // placed by its frame before it is shown has north-west gravity, by which window managers put
@@ -30,4 +31,12 @@ void TFrameBackend::CorrectClient(QWidget *AWindow, std::optional<QPoint> APlace
     AWindow->setGeometry(QRect(*APlace, ASize.value_or(AWindow->size())));
   else if (ASize)
     AWindow->resize(*ASize);
+}
+
+void TFrameBackend::WithStandIn(Qt::WindowFlags AKind, QScreen *AScreen, const std::function<void(QWindow &)> &ARead) {
+  QWindow standIn(AScreen);
+  standIn.setFlags(AKind);
+  standIn.resize(200, 100);
+  standIn.create();
+  ARead(standIn);
 }

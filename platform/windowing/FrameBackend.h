@@ -21,6 +21,7 @@
 
 class QScreen;
 class QWidget;
+class QWindow;
 
 class TFrameBackend : public QObject {
 public:
@@ -59,6 +60,12 @@ public:
   // window (restoring it, moving it to another monitor) would take for new; where Qt's
   // requests are all there is, they are what is sent.
   virtual void CorrectClient(QWidget *AWindow, std::optional<QPoint> APlace, std::optional<QSize> ASize);
+
+protected:
+  // A window of this kind on this screen, made for the window system and never shown, handed
+  // to ARead while it lives: where a window system gives a kind of window its frame as soon
+  // as such a window is made, the frame is read from it.
+  static void WithStandIn(Qt::WindowFlags AKind, QScreen *AScreen, const std::function<void(QWindow &)> &ARead);
 };
 
 // The back end for the window system Qt runs on (defined by the build's window system).

@@ -12,11 +12,7 @@ namespace {
 class TWebFrameBackend : public TFrameBackend {
 public:
   void AskFrame(Qt::WindowFlags AKind, QScreen *AScreen, std::function<void(QMargins)> AAnswer) override {
-    QWindow standIn(AScreen);
-    standIn.setFlags(AKind);
-    standIn.resize(200, 100);
-    standIn.create();
-    AAnswer(standIn.frameMargins());
+    WithStandIn(AKind, AScreen, [&](QWindow &AStandIn) { AAnswer(AStandIn.frameMargins()); });
   }
 
   std::optional<QMargins> ReportedFrame(const QWidget *AWindow) override {

@@ -28,12 +28,10 @@ std::optional<QMargins> FrameOf(WId AWindow, qreal ARatio) {
 class TWin32FrameBackend : public TFrameBackend {
 public:
   void AskFrame(Qt::WindowFlags AKind, QScreen *AScreen, std::function<void(QMargins)> AAnswer) override {
-    QWindow standIn(AScreen);
-    standIn.setFlags(AKind);
-    standIn.resize(200, 100);
-    standIn.create();
-    if (const std::optional<QMargins> frame = FrameOf(standIn.winId(), standIn.devicePixelRatio()))
-      AAnswer(*frame);
+    WithStandIn(AKind, AScreen, [&](QWindow &AStandIn) {
+      if (const std::optional<QMargins> frame = FrameOf(AStandIn.winId(), AStandIn.devicePixelRatio()))
+        AAnswer(*frame);
+    });
   }
 
   std::optional<QMargins> ReportedFrame(const QWidget *AWindow) override {
