@@ -7,6 +7,7 @@
 #include "tests/Probe.h"
 #include "tests/TestSupport.h"
 
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -22,6 +23,45 @@ bool Input(const QStringList &AArguments) {
   xdotool.start(QStringLiteral("xdotool"), AArguments);
   return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
 }
+
+// The player's Return for a dialog, and what of it the dialog saw. The key goes through the
+// X server that shows the nested compositor, and once, on a loaded machine, the dialog stayed
+// open after it: a press that never reached the dialog is pressed again, as a player would,
+// twice at most, and said so; a press the dialog had and did not act on stays the program's
+// fault.
+class TReturnPresser : public QObject {
+public:
+  struct TSeen {
+    int Sent = 0, Reached = 0;
+  };
+  explicit TReturnPresser(QWidget *ADialog, std::shared_ptr<TSeen> ASeen)
+      : QObject(ADialog), FDialog(ADialog), FSeen(std::move(ASeen)) {
+    qApp->installEventFilter(this);
+  }
+  void Press() {
+    ++FSeen->Sent;
+    if (!Input({QStringLiteral("key"), QStringLiteral("Return")}))
+      return;
+    QTimer::singleShot(3000, this, [this] {
+      if (FSeen->Reached == 0 && FDialog->isVisible() && FSeen->Sent < 3) {
+        qInfo("Return #%d never reached the dialog: pressed again", FSeen->Sent);
+        Press();
+      }
+    });
+  }
+
+protected:
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Return &&
+        AObject->isWidgetType() && static_cast<QWidget *>(AObject)->window() == FDialog)
+      ++FSeen->Reached;
+    return false;
+  }
+
+private:
+  QWidget *FDialog;
+  std::shared_ptr<TSeen> FSeen;
+};
 } // namespace
 
 class TestWayland : public QObject {
@@ -58,6 +98,8 @@ private slots:
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     QTRY_VERIFY_WITH_TIMEOUT(FForm->isMaximized(), 20000);
+    // The player drops a picture on the window in front.
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->isActiveWindow(), 20000);
   }
   void cleanupTestCase() { FForm.reset(); }
 
@@ -67,24 +109,29 @@ private slots:
     QTemporaryDir folder;
     const QString picture = folder.filePath(QStringLiteral("kep.bmp"));
     QVERIFY(PatternImage(800, 600).save(picture, "BMP"));
-    bool confirmed = false;
+    auto returns = std::make_shared<TReturnPresser::TSeen>();
+    bool active = false;
     {
       TModalAnswer answer(
           [&](QWidget *AModal) {
             auto *dialog = qobject_cast<TFormUj *>(AModal);
             LookWhen(
                 AModal, [dialog] { return dialog && dialog->btOk->isEnabled() && dialog->isActiveWindow(); },
-                [&confirmed, dialog] {
+                [&active, dialog, returns] {
+                  active = dialog && dialog->isActiveWindow();
+                  if (!active)
+                    return;
                   // Return presses the button that has the focus, as the player would put it.
                   dialog->btOk->setFocus();
-                  confirmed = dialog && Input({QStringLiteral("key"), QStringLiteral("Return")});
+                  (new TReturnPresser(dialog, returns))->Press();
                 },
                 20000);
           },
           40000);
       FForm->PictureDropped(picture);
     }
-    QVERIFY(confirmed);
+    QVERIFY2(active, "the New-game dialog never got the keyboard");
+    QVERIFY2(returns->Reached > 0, qPrintable(QStringLiteral("Return, pressed %1 times, never reached the dialog").arg(returns->Sent)));
     auto probe = Probe();
     QCOMPARE(probe.Division(), (TDivision{2, 2}));
     QTRY_VERIFY_WITH_TIMEOUT(FForm->isActiveWindow(), 20000);

@@ -93,11 +93,14 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(FForm->Maximised(), 20000);
     QCOMPARE(FForm->isMaximized(), Desktop().Maximises);
     QTRY_COMPARE_WITH_TIMEOUT(Outside(FForm.get()).Outer(), screen, 20000);
+    // With the outer width the window system gives: the program may hear of the maximised
+    // window's frame an event after its size, and until then its own width would agree
+    // with its measure, both from the frame before.
     auto probe = Probe();
     QTRY_COMPARE_WITH_TIMEOUT(
         probe.DialogBounds(),
-        DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), FForm->ClientHeight())), FForm->Width(),
-                     screen),
+        DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), FForm->ClientHeight())),
+                     Outside(FForm.get()).Outer().width(), screen),
         20000);
     QVERIFY(FForm->ClientHeight() > screen.height() - 120);
     QVERIFY(FForm->ClientOrigin().y() > Outside(FForm.get()).Outer().top()); // below the menu bar

@@ -63,11 +63,14 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(FForm->MonitorArea(), FSecond, 20000);
     FForm->showMaximized();
     QTRY_COMPARE_WITH_TIMEOUT(Outer(), FSecond, 20000);
-    // The dialogs' common geometry, measured again there.
+    // The dialogs' common geometry, measured again there, with the outer width the window
+    // system gives: the program hears of the maximised window's frame an event after its
+    // size (openbox drops the borders), and until then both its measure and its own
+    // width would still hold the restored frame.
     auto probe = Probe();
     QTRY_COMPARE_WITH_TIMEOUT(
         probe.DialogBounds(),
-        DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), FForm->ClientHeight())), FForm->Width(),
+        DialogBounds(QRect(FForm->ClientOrigin(), QSize(FForm->ClientWidth(), FForm->ClientHeight())), Outer().width(),
                      FSecond),
         20000);
   }
