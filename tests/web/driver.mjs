@@ -16,10 +16,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {serve} from '../../web/serve.mjs';
-
-// Chromium's sandbox refuses to start as root; a player's browser keeps it, and so do the
-// tests when not run as root.
-const rootOnly = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+import {chromium, firefox as firefoxOptions} from './browsers.mjs';
 
 const options = {browser: 'chromium', site: '', control: '', downloads: '', size: '1600x1000', phone: false,
                  page: 'index.html', profile: ''};
@@ -36,8 +33,7 @@ const site = await serve(options.site);
 const siteUrl = `http://127.0.0.1:${site.address().port}/`;
 
 const firefox = options.browser === 'firefox';
-const browser = await puppeteer.launch(firefox ? {
-  browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false,
+const browser = await puppeteer.launch(firefox ? firefoxOptions({
   args: [`--width=${width}`, `--height=${height}`],
   extraPrefsFirefox: {
     'browser.download.dir': options.downloads, 'browser.download.folderList': 2,
@@ -45,11 +41,7 @@ const browser = await puppeteer.launch(firefox ? {
     'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream',
     'browser.download.alwaysOpenPanel': false, 'browser.download.manager.showWhenStarting': false,
   },
-} : {
-  browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
-  args: [...rootOnly, '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--disable-quic', `--window-size=${width},${height}`],
-});
+}) : chromium(['--disable-quic', `--window-size=${width},${height}`]));
 const page = (await browser.pages())[0] || await browser.newPage();
 if (options.phone)
   await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true});

@@ -10,10 +10,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-
-// Chromium's sandbox refuses to start as root; a player's browser keeps it, and so do the
-// tests when not run as root.
-const rootOnly = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+import {chromium, firefox as firefoxOptions} from './browsers.mjs';
 
 const args = process.argv.slice(2);
 let browserName = 'chromium', folder = '', size = '';
@@ -76,11 +73,7 @@ const server = http.createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 
 const firefox = browserName === 'firefox';
-const browser = await puppeteer.launch(firefox
-  ? {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false}
-  : {browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
-     args: [...rootOnly, '--disable-gpu', '--no-first-run', '--disable-background-networking',
-            '--disable-component-update', '--disable-sync']});
+const browser = await puppeteer.launch(firefox ? firefoxOptions() : chromium());
 let status = 98;
 try {
   const page = await browser.newPage();
