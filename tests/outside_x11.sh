@@ -125,7 +125,9 @@ show_windows() {
   done
 }
 
-screenshot() { import -window root "$1"; }
+# The whole desktop as it is shown: in a Wayland session the X server that shows the
+# compositor, not its XWayland, which has no picture of its own.
+screenshot() { import -display "${XDISPLAY_HOST:-$DISPLAY}" -window root "$1"; }
 
 # A double click on the title bar, as a player restores a window where the window manager
 # draws one (xdotool cannot ask a window manager to restore a window, and no two take the
